@@ -53,6 +53,6 @@ ModalDriver::Answer ModalDriver::chooseFile(const QString &path)
             return;
         }
         dialog->selectFile(path);
-        dialog->accept();
+        static_cast<QDialog *>(dialog)->accept();
     };
 }
