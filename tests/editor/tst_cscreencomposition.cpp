@@ -475,12 +475,15 @@ void tst_CScreenComposition::failedSaveWarnsAndKeepsTheEditor()
     QVERIFY(warning && warning->seen());
     QCOMPARE(warning->dialogClass(), QStringLiteral("QMessageBox"));
     QVERIFY2(message.contains(target), qPrintable(message));
+    QImageWriter probe(target, "PNG");
+    QVERIFY(!probe.write(QImage(1, 1, QImage::Format_ARGB32)));
+    QVERIFY2(message.contains(probe.errorString()), qPrintable(message));
 
     QTest::qWait(20);
     QVERIFY(!guard.isNull());
     QVERIFY(screen->isVisible());
     QCOMPARE(screen->objects, QList<CVectorObject *>({object}));
-    QVERIFY(log.isEmpty() || !log.contains("object:deleted"));
+    QVERIFY(!log.contains("object:deleted"));
     delete screen;
 }
 
