@@ -193,5 +193,7 @@ void CMyToolBar::slot_ToolButtonClick()
 
 void CMyToolBar::slot_ToolButtonShapesActionClicked(QAction *Action)
 {
-    shapesButton->setDefaultAction(Action);
+    // The docked bar has no drop-down.
+    if (shapesButton)
+        shapesButton->setDefaultAction(Action);
 }

@@ -3,6 +3,7 @@
 
 #include "drawtools.h"
 
+#include <initializer_list>
 #include <QColor>
 #include <QToolBar>
 
