@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -497,6 +498,12 @@ void tst_CScreenComposition::upload_data()
 void tst_CScreenComposition::upload()
 {
     QFETCH(bool, single);
+    // A local host that takes the request and never answers, so that the
+    // only report is the one this test sends.
+    QTcpServer silentHost;
+    QVERIFY(silentHost.listen(QHostAddress::LocalHost));
+    qputenv("QUORVANE_UPLOAD_HOST", "127.0.0.1:" + QByteArray::number(silentHost.serverPort()));
+
     auto *screen = new CScreen(nullptr, single);
     QPointer<CScreen> guard(screen);
     screen->NewImage(40, 30);
