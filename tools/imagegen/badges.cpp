@@ -63,11 +63,11 @@ void drawGlyphs(QPainter &p, const QString &text, qreal size, QPointF at, const 
 void drawWtf(QPainter &p, bool compact)
 {
     if (compact) {
-        drawGlyphs(p, "!!", 34, centre, Palette::amber.darker(115));
+        drawGlyphs(p, "!!", 32, centre, Palette::amber);
         return;
     }
     drawGlyphs(p, "WTF", 15, QPointF(24, 19), Palette::red, 80);
-    drawGlyphs(p, "!!!", 15, QPointF(24, 34), Palette::amber.darker(115));
+    drawGlyphs(p, "!!!", 15, QPointF(24, 34), Palette::amber);
 }
 
 void drawBlonde(QPainter &p)
@@ -116,13 +116,13 @@ void drawBlonde(QPainter &p)
 
 void drawCross(QPainter &p, bool compact)
 {
-    const qreal arm = compact ? 10 : 9;
+    const qreal arm = compact ? 7.5 : 9;
     QPainterPath cross;
     cross.moveTo(24 - arm, 24 - arm);
     cross.lineTo(24 + arm, 24 + arm);
     cross.moveTo(24 + arm, 24 - arm);
     cross.lineTo(24 - arm, 24 + arm);
-    strokeRimmed(p, cross, Palette::red, compact ? 8 : 6, Palette::redDark, compact ? 1.5 : 1.2);
+    strokeRimmed(p, cross, Palette::red, compact ? 7 : 6, Palette::redDark, 1.2);
 }
 
 void drawMouse(QPainter &p, bool left)

@@ -96,10 +96,10 @@ void drawArrow64(QPainter &p)
 
 void drawBadgeArrow(QPainter &p, Badge badge)
 {
-    const QPointF hub(11.5, 20.5);
-    drawRedArrow(p, hub, QPointF(30, 2), 0.85);
+    const QPointF hub(12, 20);
+    drawRedArrow(p, hub, QPointF(30.5, 1.5), 0.9);
 
-    const qreal radius = 10.5;
+    const qreal radius = 11.5;
     p.setPen(QPen(Palette::red, 1.6));
     p.setBrush(Palette::paper);
     p.drawEllipse(hub, radius, radius);
@@ -107,7 +107,7 @@ void drawBadgeArrow(QPainter &p, Badge badge)
 
     p.save();
     p.translate(hub);
-    p.scale(radius / 19, radius / 19);
+    p.scale(radius / 20, radius / 20);
     p.translate(-24, -24);
     drawBadgeSymbol(p, badge, true);
     p.restore();
@@ -144,9 +144,9 @@ void drawBlur(QPainter &p)
         qreal radius;
         QColor color;
     } blots[] = {
-        {{9, 10}, 8, QColor(0x5b, 0x9b, 0xe8, 190)},
-        {{24, 22}, 8, QColor(0x9c, 0x6a, 0xd8, 170)},
-        {{8, 24}, 6.5, QColor(0x3c, 0xb3, 0xa8, 170)},
+        {{9, 10}, 8.5, QColor(0x5b, 0x9b, 0xe8, 235)},
+        {{24.5, 22}, 8.5, QColor(0x9c, 0x6a, 0xd8, 225)},
+        {{8, 24}, 7, QColor(0x3c, 0xb3, 0xa8, 225)},
     };
     p.setPen(Qt::NoPen);
     for (const auto &blot : blots) {
@@ -234,13 +234,21 @@ void drawGlove(QPainter &p, qreal edge)
     fillShaded(p, fist, leather, edge, rim);
 
     // Thumb laid across the front of the fist.
+    // Thumb folded up the front of the fist, from the wrist towards the knuckles.
     QPainterPath thumb;
-    thumb.moveTo(22, 44);
-    thumb.cubicTo(10, 42, 8, 58, 20, 62);
-    thumb.cubicTo(32, 66, 50, 62, 60, 52);
-    thumb.cubicTo(64, 48, 60, 42, 54, 44);
-    thumb.cubicTo(44, 48, 32, 48, 22, 44);
+    thumb.moveTo(24, 34);
+    thumb.cubicTo(14, 36, 13, 56, 24, 63);
+    thumb.cubicTo(32, 68, 42, 62, 44, 52);
+    thumb.cubicTo(46, 42, 44, 32, 40, 28);
+    thumb.cubicTo(36, 24, 30, 30, 32, 36);
+    thumb.cubicTo(30, 34, 27, 33, 24, 34);
     fillShaded(p, thumb, leather.lighter(108), edge, rim);
+    // Crease between the fingers and the palm.
+    QPainterPath crease;
+    crease.moveTo(46, 52);
+    crease.cubicTo(60, 56, 74, 52, 82, 44);
+    p.setPen(roundPen(rim, edge * 0.8));
+    p.drawPath(crease);
 
     // Shine on the knuckles.
     QPainterPath shine;
@@ -384,27 +392,26 @@ void drawColor(QPainter &p)
 void drawWidth(QPainter &p)
 {
     const qreal widths[] = {1.5, 3.5, 6.5};
-    qreal y = 6;
-    for (qreal width : widths) {
+    const qreal centres[] = {7, 15, 24.5};
+    for (int i = 0; i < 3; ++i) {
         QPainterPath stroke;
-        stroke.moveTo(5, y);
-        stroke.lineTo(27, y);
-        strokeRimmed(p, stroke, Palette::ink.lighter(140), width, QColor(255, 255, 255, 0), 0);
-        y += width / 2 + 4.5 + width;
+        stroke.moveTo(5, centres[i]);
+        stroke.lineTo(27, centres[i]);
+        p.setPen(roundPen(Palette::ink.lighter(140), widths[i]));
+        p.drawPath(stroke);
     }
 }
 
 void drawUpload(QPainter &p)
 {
-    QPainterPath cloud;
-    cloud.addEllipse(QPointF(9, 19), 6.5, 6.5);
-    cloud.addEllipse(QPointF(16.5, 13.5), 8.5, 8.5);
-    cloud.addEllipse(QPointF(24, 18.5), 6.5, 6.5);
-    cloud.addRoundedRect(QRectF(9, 16, 15, 9.5), 2, 2);
-    cloud = cloud.simplified();
+    QPainterPath base;
+    base.addRoundedRect(QRectF(3, 16, 26, 10), 5, 5);
+    const QPainterPath cloud = base.united(circlePath(QPointF(11, 16), 6))
+                                   .united(circlePath(QPointF(18.5, 13), 7.5))
+                                   .united(circlePath(QPointF(25, 18.5), 5));
     fillShaded(p, cloud, QColor(0xd8, 0xea, 0xfb), 1.4, Palette::blue.darker(160));
 
-    const QPainterPath arrow = arrowPath(QPointF(16.5, 31), QPointF(16.5, 10.5), 8, 6.5, 5.5);
+    const QPainterPath arrow = arrowPath(QPointF(16, 30.5), QPointF(16, 9), 8, 6.5, 5.5);
     fillShaded(p, arrow, Palette::brand, 1.2, Palette::brandDark);
 }
 

@@ -183,14 +183,14 @@ void drawStampPunch(QPainter &p)
         }
     }
     p.setBrush(Qt::NoBrush);
-    p.setPen(roundPen(QColor(0, 0, 0, 150), 7));
-    p.drawPath(cracks.translated(2, 2));
-    p.setPen(roundPen(QColor(255, 255, 255, 235), 4));
+    p.setPen(roundPen(QColor(0x20, 0x26, 0x2e, 200), 9));
+    p.drawPath(cracks);
+    p.setPen(roundPen(QColor(255, 255, 255, 240), 4));
     p.drawPath(cracks);
 
     // Shattered centre behind the glove.
-    const QPainterPath hole = burst(hit, 230, 150, 14, 0.35, 5, 0.85);
-    QRadialGradient dark(hit, 230);
+    const QPainterPath hole = burst(hit, 330, 200, 15, 0.35, 5, 0.85);
+    QRadialGradient dark(hit, 330);
     dark.setColorAt(0, QColor(0x0b, 0x0e, 0x12, 240));
     dark.setColorAt(1, QColor(0x2b, 0x33, 0x3d, 220));
     p.setBrush(dark);
@@ -199,8 +199,8 @@ void drawStampPunch(QPainter &p)
     p.drawPath(hole);
 
     p.save();
-    p.translate(hit.x() - 215, hit.y() - 230);
-    p.scale(4.3, 4.3);
+    p.translate(hit.x() - 180, hit.y() - 190);
+    p.scale(3.6, 3.6);
     drawGlove(p, 2.2);
     p.restore();
 }
