@@ -208,11 +208,6 @@ void CScreen::paintEvent(QPaintEvent *)
         watermark->Draw(&painter);
 }
 
-void CScreen::addObject(CVectorObject *object)
-{
-    objects.append(object);
-}
-
 void CScreen::connectStandard(CVectorObject *object)
 {
     connect(object, &CVectorObject::Selected, this, &CScreen::slot_CVectorObject_Selected);
@@ -312,7 +307,7 @@ void CScreen::createObject(QMouseEvent *event)
         auto *crop = new CVectorSizableCrop(point);
         connect(crop, &CVectorObject::Cropped, this, &CScreen::slot_CVectorObject_Cropped);
         connect(crop, &CVectorObject::signal_ObjectInfo, this, &CScreen::slot_CVectorObjectInfo);
-        addObject(crop);
+        objects.append(crop);
         return;
     }
     case dtText: {
@@ -324,7 +319,7 @@ void CScreen::createObject(QMouseEvent *event)
             // The font read at the press, not the dialog's: a font picked in
             // the dialog applies from the next text on.
             text = new CVectorText(font, point, textDialog->GetText(), width, color);
-            addObject(text);
+            objects.append(text);
             connect(text, &CVectorObject::DoubleClick, this, &CScreen::slot_TextDoubleClick);
             text->state = osIdle;
         }
@@ -344,7 +339,7 @@ void CScreen::createObject(QMouseEvent *event)
     default:
         return;
     }
-    addObject(created);
+    objects.append(created);
     connectStandard(created);
 }
 
@@ -427,7 +422,7 @@ void CScreen::ApplyTool(DrawTools tool)
             tr("Image Files (*.png *.jpg *.bmp)"));
         if (!name.isEmpty()) {
             auto *image = new CVectorSizableImage(QPointF(0, 0), name);
-            addObject(image);
+            objects.append(image);
             connectStandard(image);
             settings->setValue(QStringLiteral("LastOpenDirectory"), QFileInfo(name).absolutePath());
         }

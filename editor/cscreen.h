@@ -73,7 +73,6 @@ protected:
 
 private:
     void setPictureSize();
-    void addObject(CVectorObject *object);
     void connectStandard(CVectorObject *object);
     void createObject(QMouseEvent *event);
     void selectWalk(QMouseEvent *event);
