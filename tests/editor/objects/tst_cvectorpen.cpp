@@ -226,6 +226,7 @@ void tst_CVectorPen::selectionMarks()
     // near its corners; the last point lies outside that rectangle.
     const Stroke diamond = {{50, 10}, {90, 50}, {50, 90}, {10, 50}, {50, 10}, {130, 50}};
     CVectorPen pen(1, Qt::red);
+    QVERIFY(!pen.handlePixmap.isNull());
     for (const QPointF &p : diamond)
         send(pen, QEvent::MouseMove, p);
     QCOMPARE(pen.state, int(osDrawing));

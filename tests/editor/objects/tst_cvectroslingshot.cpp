@@ -24,14 +24,16 @@ void tst_CVectroSlingshot::initTestCase()
 {
     for (int n = 1; n <= 5; ++n) {
         const QImage image(QStringLiteral(":/images/box/0%1.png").arg(n));
-        if (!image.isNull())
-            pictures << image.convertToFormat(QImage::Format_ARGB32);
+        QVERIFY2(!image.isNull(), qPrintable(QString("picture %1 missing").arg(n)));
+        // A pixmap keeps translucent pixels premultiplied; compare in that form.
+        pictures << image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
 }
 
 int tst_CVectroSlingshot::pictureOf(const CVectroSlingshot &stamp) const
 {
-    const QImage image = stamp.picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage image =
+        stamp.picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     for (int n = 1; n <= pictures.size(); ++n)
         if (image == pictures.at(n - 1))
             return n;
@@ -42,8 +44,6 @@ int tst_CVectroSlingshot::pictureOf(const CVectroSlingshot &stamp) const
 // shows every picture, each centred by whole-pixel halves of its size.
 void tst_CVectroSlingshot::picksAndCentresEveryPicture()
 {
-    if (pictures.size() != 5)
-        QSKIP("the Boxing pictures are not built in");
     const QPointF halves[] = {{32, 32}, {64, 64}, {128, 128}, {512, 400}, {512, 400}};
     const QPointF presses[] = {{100, 100}, {100.5, 99.25}};
     int seen[5] = {};
