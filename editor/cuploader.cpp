@@ -144,7 +144,9 @@ void CUploader::UploadFinished()
     if (!reply)
         return;
 
-    const QString text = CUploadReply::DecodeAnswer(reply->readAll());
+    // An aborted reply (time-out) is closed and has nothing to read.
+    const QString text =
+        CUploadReply::DecodeAnswer(reply->isOpen() ? reply->readAll() : QByteArray());
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
