@@ -102,6 +102,7 @@ private slots:
     void request_data();
     void request();
     void defaultPort();
+    void nullPicture();
     void installationKey_data();
     void installationKey();
     void reply_data();
@@ -278,6 +279,17 @@ void tst_CUploader::defaultPort()
     QVERIFY(captured.wait(10000));
     QCOMPARE(catcher.requests.constFirst().fields.constFirst(),
              (QPair<QByteArray, QByteArray>("Host", "127.0.0.1")));
+}
+
+void tst_CUploader::nullPicture()
+{
+    RequestCatcher catcher;
+    upload(catcher, QPixmap());
+    QCOMPARE(catcher.requests.size(), 1);
+    const RequestCatcher::Request &sent = catcher.requests.constFirst();
+    const QByteArray boundary = sent.fields.at(4).second.split('=').last();
+    QVERIFY(sent.body.endsWith("Content-Type: image/png\r\n\r\n\r\n--" + boundary + "--"));
+    QCOMPARE(sent.fields.at(5).second, QByteArray::number(sent.body.size()));
 }
 
 void tst_CUploader::installationKey_data()
