@@ -1,10 +1,11 @@
 #ifndef FRAMEFIXTURE_H
 #define FRAMEFIXTURE_H
 
-// Helpers for the frame-object tests: real mouse events fed straight to an
-// object, and images to paint it on.
+// Helpers for the frame-object tests: the shared mouse events by pointer,
+// and opaque images to paint an object on.
 
 #include "cvectorobject.h"
+#include "objecttesthelpers.h"
 
 #include <QImage>
 #include <QMouseEvent>
@@ -15,20 +16,17 @@ namespace FrameFixture {
 
 inline bool press(CVectorObject *object, QPointF pos, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
-    QMouseEvent event(QEvent::MouseButtonPress, pos, pos, Qt::LeftButton, Qt::LeftButton, mods);
-    return object->MousePress(&event);
+    return ObjectTest::pressAt(*object, pos, mods);
 }
 
 inline void move(CVectorObject *object, QPointF pos, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
-    QMouseEvent event(QEvent::MouseMove, pos, pos, Qt::NoButton, Qt::LeftButton, mods);
-    object->MouseMove(&event);
+    ObjectTest::moveTo(*object, pos, mods);
 }
 
-inline void release(CVectorObject *object, QPointF pos, Qt::KeyboardModifiers mods = Qt::NoModifier)
+inline void release(CVectorObject *object, QPointF pos)
 {
-    QMouseEvent event(QEvent::MouseButtonRelease, pos, pos, Qt::LeftButton, Qt::NoButton, mods);
-    object->MouseRelease(&event);
+    ObjectTest::releaseAt(*object, pos);
 }
 
 // The handle picture, or a stand-in with a distinct pixel in every place
@@ -58,6 +56,16 @@ inline QImage drawn(CVectorObject *object, QImage image)
     object->Draw(&painter);
     painter.end();
     return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// What the object draws under its handle pictures.
+inline QImage drawnWithoutHandles(CVectorObject *object, const QImage &image)
+{
+    const QPixmap handle = object->handlePixmap;
+    object->handlePixmap = QPixmap();
+    const QImage result = drawn(object, image);
+    object->handlePixmap = handle;
+    return result;
 }
 
 // The handle picture laid over the given part of an image, as it should show.

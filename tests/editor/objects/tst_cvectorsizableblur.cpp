@@ -230,10 +230,7 @@ void tst_CVectorSizableBlur::emptyArea()
     QCOMPARE(drawn(&blur, blank), blank);
     // Selected, only the outline and the handles show.
     blur.state = osMoving;
-    const QPixmap handle = blur.handlePixmap;
-    blur.handlePixmap = QPixmap();
-    const QImage outlined = drawn(&blur, blank);
-    blur.handlePixmap = handle;
+    const QImage outlined = drawnWithoutHandles(&blur, blank);
     const QImage selected = drawn(&blur, blank);
     QVERIFY(qGray(outlined.pixel(50, 65)) < 255);
     QCOMPARE(qRed(outlined.pixel(50, 65)), qGreen(outlined.pixel(50, 65)));
@@ -261,17 +258,15 @@ void tst_CVectorSizableBlur::drawing()
 
     // Selected: the gray outline half under the patch, the handles on top.
     blur.state = osMoving;
-    const QPixmap handle = blur.handlePixmap;
-    blur.handlePixmap = QPixmap();
-    const QImage outlined = drawn(&blur, blank);
-    blur.handlePixmap = handle;
+    const QImage outlined = drawnWithoutHandles(&blur, blank);
     const QImage selected = drawn(&blur, blank);
     QCOMPARE(outlined.pixel(30, 25), patch);
     QVERIFY(outlined.pixel(19, 25) != white);
     QCOMPARE(qRed(outlined.pixel(19, 25)), qGreen(outlined.pixel(19, 25)));
     QVERIFY(outlined.pixel(40, 9) != white);
     for (const QPoint &at : {QPoint(16, 6), QPoint(16, 32), QPoint(53, 6), QPoint(53, 32)})
-        QCOMPARE(selected.copy(QRect(at, QSize(12, 12))), handleOver(outlined, at, handle));
+        QCOMPARE(selected.copy(QRect(at, QSize(12, 12))),
+                 handleOver(outlined, at, blur.handlePixmap));
 
     // A fractional frame draws the whole patch into its rounded rectangle.
     blur.state = osIdle;
