@@ -218,6 +218,12 @@ void tst_CVectorSizable::resize_data()
     QTest::newRow("shift bottom-left")
         << QPointF(99, 131) << 3 << QPointF(90, 170) << true << QRectF(90, 100, 60, 60)
         << QPointF(90, 100) << QPointF(150, 160);
+    QTest::newRow("shift top-right, steep")
+        << QPointF(151, 99) << 2 << QPointF(120, 40) << true << QRectF(100, 110, 20, 20)
+        << QPointF(100, 110) << QPointF(120, 130);
+    QTest::newRow("shift bottom-left, flat")
+        << QPointF(99, 131) << 3 << QPointF(60, 120) << true << QRectF(130, 100, 20, 20)
+        << QPointF(130, 100) << QPointF(150, 120);
     QTest::newRow("shift crossing the fixed corner")
         << QPointF(151, 131) << 4 << QPointF(80, 120) << true << QRectF(80, 100, 20, 20)
         << QPointF(100, 100) << QPointF(80, 120);

@@ -157,8 +157,12 @@ void tst_CVectorSizableBlur::flatPicture()
     QVERIFY2(maxDifference(image, inner, qRgb(255, 255, 255)) <= 1,
              qPrintable(QString::number(maxDifference(image, inner, qRgb(255, 255, 255)))));
     QCOMPARE(image.pixelColor(image.rect().center()).alpha(), 255);
-    // The border line shows, softened, at the edge.
+    // The border line shows at the edge, washed out by the blurred copy laid
+    // over it five times: its corner comes out near 173 (four passes leave
+    // it at 163, six at 180).
     QVERIFY(qGray(image.pixel(0, image.height() / 2)) < 250);
+    const int corner = qGray(image.pixel(0, 0));
+    QVERIFY2(corner > 168 && corner < 177, qPrintable(QString::number(corner)));
 }
 
 void tst_CVectorSizableBlur::stripesSmoothed()

@@ -78,68 +78,76 @@ void tst_CVectorSizableCrop::mask_data()
 {
     QTest::addColumn<QRectF>("frame");
     QTest::addColumn<QList<QRect>>("bands");
-    QTest::addColumn<QList<QRect>>("clear");
 
     // On a 200 x 150 image the viewport's inclusive right and bottom are 199
     // and 149; the bands tile (3, 3) to (197, 147) around the frame.
     QTest::newRow("inside") << QRectF(50, 40, 60, 50)
-                            << QList<QRect>{QRect(3, 3, 195, 37), QRect(3, 91, 195, 57),
-                                            QRect(3, 41, 47, 49), QRect(111, 41, 87, 49)}
-                            << QList<QRect>{QRect(0, 0, 200, 3), QRect(0, 0, 3, 150),
-                                            QRect(198, 0, 2, 150), QRect(0, 148, 200, 2),
-                                            QRect(51, 41, 59, 49)};
+                            << QList<QRect>{QRect(3, 3, 194, 37), QRect(3, 90, 194, 57),
+                                            QRect(3, 40, 47, 50), QRect(110, 40, 87, 50)};
+    QTest::newRow("fractional") << QRectF(50.7, 40.7, 60, 50)
+                                << QList<QRect>{QRect(3, 3, 194, 38), QRect(3, 91, 194, 56),
+                                                QRect(3, 41, 48, 50), QRect(111, 41, 86, 50)};
     // Never clamped: at the left edge the left band (3, 40, -3, 50) turns
     // round and dims the margin beside the frame.
-    QTest::newRow("at the left edge")
-        << QRectF(0, 40, 60, 50)
-        << QList<QRect>{QRect(3, 3, 195, 37), QRect(0, 41, 3, 49), QRect(61, 41, 137, 49)}
-        << QList<QRect>{QRect(0, 0, 3, 40), QRect(3, 41, 57, 49), QRect(198, 0, 2, 150)};
+    QTest::newRow("at the left edge") << QRectF(0, 40, 60, 50)
+                                      << QList<QRect>{QRect(3, 3, 194, 37), QRect(3, 90, 194, 57),
+                                                      QRect(0, 40, 3, 50), QRect(60, 40, 137, 50)};
 }
 
 void tst_CVectorSizableCrop::mask()
 {
     QFETCH(QRectF, frame);
     QFETCH(QList<QRect>, bands);
-    QFETCH(QList<QRect>, clear);
 
     CVectorSizableCrop crop(frame.topLeft());
     move(&crop, frame.bottomRight());
     QCOMPARE(crop.rect, frame);
 
-    QImage image = canvas(200, 150);
-    QPainter painter(&image);
-    crop.Draw(&painter);
-    QCOMPARE(painter.brush().style(), Qt::NoBrush);
-    QCOMPARE(painter.pen().style(), Qt::DashLine);
-    painter.end();
-    image = image.convertToFormat(QImage::Format_ARGB32);
-
+    // The dimming is a sparse dot pattern; laid at every brush origin of its
+    // 8 x 8 cell, the dots together cover exactly the bands.
     const QRgb gray = QColor(Qt::gray).rgb(), white = qRgb(255, 255, 255);
-    auto count = [&](const QRect &r, QRgb colour) {
-        int n = 0;
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left(); x <= r.right(); ++x)
-                n += image.pixel(x, y) == colour;
-        return n;
-    };
-    // A dotted dimming: some of every band gray, the rest untouched.
-    for (const QRect &band : bands) {
-        const int dots = count(band, gray);
-        QVERIFY2(dots > 0 && dots + count(band, white) == band.width() * band.height(),
-                 qPrintable(QStringLiteral("%1 in %2,%3 %4x%5")
-                                .arg(dots)
-                                .arg(band.x())
-                                .arg(band.y())
-                                .arg(band.width())
-                                .arg(band.height())));
-        QVERIFY(dots < band.width() * band.height() / 2);
-    }
-    for (const QRect &r : clear)
-        QCOMPARE(count(r, white), r.width() * r.height());
+    QImage covered = canvas(200, 150);
+    QImage single;
+    for (int oy = 0; oy < 8; ++oy)
+        for (int ox = 0; ox < 8; ++ox) {
+            QImage image = canvas(200, 150);
+            QPainter painter(&image);
+            painter.setBrushOrigin(ox, oy);
+            crop.Draw(&painter);
+            QCOMPARE(painter.brush().style(), Qt::NoBrush);
+            QCOMPARE(painter.pen().style(), Qt::DashLine);
+            painter.end();
+            image = image.convertToFormat(QImage::Format_ARGB32);
+            if (single.isNull())
+                single = image;
+            for (int y = 0; y < 150; ++y)
+                for (int x = 0; x < 200; ++x)
+                    if (image.pixel(x, y) != white)
+                        covered.setPixel(x, y, image.pixel(x, y));
+        }
 
-    // The dashed frame along the top edge.
-    const int y = int(frame.y()), left = int(frame.x()) + 1, right = int(frame.right()) - 1;
-    const int dashes = count(QRect(left, y, right - left + 1, 1), gray);
+    const QRectF outer = frame.adjusted(-1, -1, 1, 1), inner = frame.adjusted(1, 1, -1, -1);
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const QPointF centre(x + 0.5, y + 0.5);
+            if (outer.contains(centre) && !inner.contains(centre))
+                continue; // the dashed frame
+            bool inBand = false;
+            for (const QRect &band : bands)
+                inBand = inBand || band.contains(x, y);
+            const QRgb want = inBand ? gray : white;
+            if (covered.pixel(x, y) != want)
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+        }
+
+    // One pass dims only part of the bands; the frame is dashed.
+    int dots = 0, dashes = 0;
+    for (int x = 3; x < 198; ++x)
+        dots += single.pixel(x, 20) == gray;
+    const int top = int(frame.y()), left = int(frame.x()) + 2, right = int(frame.right()) - 2;
+    for (int x = left; x <= right; ++x)
+        dashes += single.pixel(x, top) == gray;
+    QVERIFY(dots > 0 && dots < 195 / 2);
     QVERIFY(dashes > 10 && dashes < right - left);
 }
 
