@@ -44,7 +44,10 @@ QPixmap tst_CVectorSizableBlur::patchOf(const QImage &composite, const QRectF &a
     CVectorSizableBlur blur(area.topLeft(), 1, Qt::gray);
     blur.rect = area;
     QPixmap picture = QPixmap::fromImage(composite);
+    // The canvas keeps its painter open on the composite meanwhile.
+    QPainter composing(&picture);
     blur.PrepareBackground(&picture);
+    composing.end();
     // The composite itself is only read.
     if (picture.toImage().convertToFormat(QImage::Format_ARGB32) !=
         composite.convertToFormat(QImage::Format_ARGB32))
