@@ -45,11 +45,14 @@ void tst_SystemTray::init()
 
 void tst_SystemTray::cleanup()
 {
+    // Deleting an editor deletes its floating bar too, so hold guarded pointers.
+    QList<QPointer<CScreen>> editors;
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget *w : windows) {
-        if (qobject_cast<CScreen *>(w))
-            delete w;
+        if (auto *editor = qobject_cast<CScreen *>(w))
+            editors.append(editor);
     }
+    qDeleteAll(editors);
     QGuiApplication::clipboard()->clear();
 }
 
