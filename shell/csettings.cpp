@@ -15,6 +15,41 @@ QSettings *openSettings()
     return new QSettings(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane"));
 }
 
+// The buttons of each numbered choice, in the order of their stored numbers.
+QList<QAbstractButton *> clipboardButtons(const Ui_CSettings &ui)
+{
+    return {ui.rbDirectLink, ui.rbBBLink, ui.rbShortLink, ui.rbBlogLink, ui.rbTeplateLink};
+}
+
+QList<QAbstractButton *> cornerButtons(const Ui_CSettings &ui)
+{
+    return {ui.rbLeftTop, ui.rbLeftBottom, ui.rbRightTop, ui.rbRightBottom};
+}
+
+QList<QAbstractButton *> typeButtons(const Ui_CSettings &ui)
+{
+    return {ui.rbWatermarkText, ui.rbWatermarkPicture, ui.rbWatermarkDateTime};
+}
+
+// Checks the button numbered value; any other value leaves the form's choice.
+bool checkNumbered(const QList<QAbstractButton *> &buttons, int value)
+{
+    if (value < 0 || value >= buttons.size())
+        return false;
+    buttons.at(value)->setChecked(true);
+    return true;
+}
+
+// Writes the number of the checked button; with none checked the stored
+// value stays.
+void writeNumbered(QSettings &settings, const QString &key, const QList<QAbstractButton *> &buttons)
+{
+    for (int i = 0; i < buttons.size(); ++i) {
+        if (buttons.at(i)->isChecked())
+            settings.setValue(key, i);
+    }
+}
+
 } // namespace
 
 CSettings::CSettings(QWidget *parent)
@@ -72,25 +107,8 @@ void CSettings::loadSettings()
 
     move(settings->value(QStringLiteral("SettingsDialogPosition")).toPoint());
 
-    switch (settings->value(QStringLiteral("ClipboardContent"), 0).toInt()) {
-    case 0:
-        ui->rbDirectLink->setChecked(true);
-        break;
-    case 1:
-        ui->rbBBLink->setChecked(true);
-        break;
-    case 2:
-        ui->rbShortLink->setChecked(true);
-        break;
-    case 3:
-        ui->rbBlogLink->setChecked(true);
-        break;
-    case 4:
-        ui->rbTeplateLink->setChecked(true);
-        break;
-    default:
-        break;
-    }
+    checkNumbered(clipboardButtons(*ui),
+                  settings->value(QStringLiteral("ClipboardContent"), 0).toInt());
 
     ui->teTemplate->setPlainText(
         settings
@@ -101,39 +119,12 @@ void CSettings::loadSettings()
     ui->cbWatermark->setChecked(settings->value(QStringLiteral("UseWatermark"), false).toBool());
     on_cbWatermark_clicked();
 
-    switch (settings->value(QStringLiteral("WatermarkPosition"), 3).toInt()) {
-    case 0:
-        ui->rbLeftTop->setChecked(true);
-        break;
-    case 1:
-        ui->rbLeftBottom->setChecked(true);
-        break;
-    case 2:
-        ui->rbRightTop->setChecked(true);
-        break;
-    case 3:
-        ui->rbRightBottom->setChecked(true);
-        break;
-    default:
-        break;
-    }
+    checkNumbered(cornerButtons(*ui),
+                  settings->value(QStringLiteral("WatermarkPosition"), 3).toInt());
 
-    switch (settings->value(QStringLiteral("WatermarkType"), 0).toInt()) {
-    case 0:
-        ui->rbWatermarkText->setChecked(true);
+    if (checkNumbered(typeButtons(*ui),
+                      settings->value(QStringLiteral("WatermarkType"), 0).toInt()))
         updateWatermarkControls();
-        break;
-    case 1:
-        ui->rbWatermarkPicture->setChecked(true);
-        updateWatermarkControls();
-        break;
-    case 2:
-        ui->rbWatermarkDateTime->setChecked(true);
-        updateWatermarkControls();
-        break;
-    default:
-        break;
-    }
 
     ui->EditFile->setText(
         settings->value(QStringLiteral("WatermarkPictureFile"), QString()).toString());
@@ -159,38 +150,13 @@ void CSettings::saveSettings()
     CAccountKey::write(ui->leUserKey->text());
     settings->setValue(QStringLiteral("ScreenshotDelayInterval"), ui->spinBoxDelay->value());
 
-    const QString clipboard = QStringLiteral("ClipboardContent");
-    if (ui->rbDirectLink->isChecked())
-        settings->setValue(clipboard, 0);
-    if (ui->rbBBLink->isChecked())
-        settings->setValue(clipboard, 1);
-    if (ui->rbShortLink->isChecked())
-        settings->setValue(clipboard, 2);
-    if (ui->rbBlogLink->isChecked())
-        settings->setValue(clipboard, 3);
-    if (ui->rbTeplateLink->isChecked())
-        settings->setValue(clipboard, 4);
+    writeNumbered(*settings, QStringLiteral("ClipboardContent"), clipboardButtons(*ui));
 
     settings->setValue(QStringLiteral("Template1"), ui->teTemplate->document()->toPlainText());
     settings->setValue(QStringLiteral("UseWatermark"), ui->cbWatermark->isChecked());
 
-    const QString position = QStringLiteral("WatermarkPosition");
-    if (ui->rbLeftTop->isChecked())
-        settings->setValue(position, 0);
-    if (ui->rbLeftBottom->isChecked())
-        settings->setValue(position, 1);
-    if (ui->rbRightTop->isChecked())
-        settings->setValue(position, 2);
-    if (ui->rbRightBottom->isChecked())
-        settings->setValue(position, 3);
-
-    const QString type = QStringLiteral("WatermarkType");
-    if (ui->rbWatermarkText->isChecked())
-        settings->setValue(type, 0);
-    if (ui->rbWatermarkPicture->isChecked())
-        settings->setValue(type, 1);
-    if (ui->rbWatermarkDateTime->isChecked())
-        settings->setValue(type, 2);
+    writeNumbered(*settings, QStringLiteral("WatermarkPosition"), cornerButtons(*ui));
+    writeNumbered(*settings, QStringLiteral("WatermarkType"), typeButtons(*ui));
 
     settings->setValue(QStringLiteral("WatermarkPictureFile"), ui->EditFile->text());
     settings->setValue(QStringLiteral("WatermarkText"), ui->EditWatermarkText->text());

@@ -83,7 +83,9 @@ void CVersionCheck::readAvailable()
 
 void CVersionCheck::finish()
 {
-    received += reply->readAll();
+    // A reply given up on time-out is closed already.
+    if (reply->isOpen())
+        received += reply->readAll();
     const bool failed = reply->error() != QNetworkReply::NoError;
     reply->deleteLater();
     reply = nullptr;
