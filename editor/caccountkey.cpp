@@ -102,11 +102,16 @@ QString CAccountKey::read()
 
 void CAccountKey::write(const QString &key)
 {
-    if (storeFailed || !storeKey(key))
+    const bool stored = !storeFailed && storeKey(key);
+    if (!stored)
         keepForSession(key);
-    // A stale clear-text key must not come back at the next start.
     QScopedPointer<QSettings> settings(openSettings());
-    if (settings->contains(QLatin1String(settingsKey))) {
+    if (!settings->contains(QLatin1String(settingsKey)))
+        return;
+    // An earlier version's clear-text copy goes once the store holds the key
+    // or the key has changed (so the stale one cannot come back); without a
+    // store an unchanged copy stays, or the key would be lost at exit.
+    if (stored || settings->value(QLatin1String(settingsKey)).toString() != key) {
         settings->remove(QLatin1String(settingsKey));
         settings->sync();
     }

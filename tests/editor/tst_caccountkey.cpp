@@ -94,7 +94,11 @@ void TestCAccountKey::keyLeftInSettingsFile()
         QVERIFY(!settingsFileBytes().contains(old.toUtf8()));
         QCOMPARE(CAccountKey::read(), old);
     } else {
-        // Nowhere safer to keep it: the copy stays rather than being lost.
+        // Nowhere safer to keep it: the copy stays rather than being lost,
+        // also when the same key is written back.
+        QCOMPARE(settings->value(QStringLiteral("uk")).toString(), old);
+        CAccountKey::write(old);
+        settings->sync();
         QCOMPARE(settings->value(QStringLiteral("uk")).toString(), old);
     }
 

@@ -611,12 +611,17 @@ void TestCSettings::keyFromOldSettingsFile()
                  QStringLiteral("key-from-an-old-version"));
         click(dialog, "btnApply");
     }
-    QScopedPointer<QSettings> settings(store());
-    QVERIFY(!settings->contains(QStringLiteral("uk")));
-    QVERIFY(!settingsFileBytes().contains("key-from-an-old-version"));
     QCOMPARE(CAccountKey::read(), QStringLiteral("key-from-an-old-version"));
-    if (withService)
+    QScopedPointer<QSettings> settings(store());
+    if (withService) {
         QCOMPARE(TestSecretStore::lookup(), QStringLiteral("key-from-an-old-version"));
+        QVERIFY(!settings->contains(QStringLiteral("uk")));
+        QVERIFY(!settingsFileBytes().contains("key-from-an-old-version"));
+    } else {
+        // With nowhere safer to move it, the unchanged old copy is not lost.
+        QCOMPARE(settings->value(QStringLiteral("uk")).toString(),
+                 QStringLiteral("key-from-an-old-version"));
+    }
 }
 
 QTEST_MAIN(TestCSettings)
