@@ -1,4 +1,6 @@
 #include "cscreen.h"
+#include "csettings.h"
+#include "modaldriver.h"
 #include "systemtray.h"
 #include "testsettings.h"
 
@@ -27,6 +29,7 @@ private slots:
     void delayedCaptureReadsInterval();
     void clipboardCapture();
     void editorReusedUntilDestroyed();
+    void settingsEntryOpensDialogOnce();
 
 private:
     static void setSingleMode(bool single);
@@ -173,6 +176,33 @@ void tst_SystemTray::editorReusedUntilDestroyed()
     QVERIFY(!tray.currentSingleEditor());
     tray.NormalScreenShot();
     QTRY_VERIFY(tray.currentSingleEditor());
+}
+
+void tst_SystemTray::settingsEntryOpensDialogOnce()
+{
+    SystemTray tray;
+    QAction *entry = tray.menu()->actions().at(5);
+    QCOMPARE(entry->text(), QStringLiteral("&Settings..."));
+
+    int dialogs = 0;
+    bool connectedWhileOpen = true;
+    ModalDriver driver([&](QWidget *w) {
+        dialogs += qobject_cast<CSettings *>(w) != nullptr;
+        // While the dialog is open the entry must lead nowhere.
+        connectedWhileOpen =
+            QObject::disconnect(entry, &QAction::triggered, &tray, &SystemTray::Options);
+        static_cast<QDialog *>(w)->reject();
+    });
+    entry->trigger();
+    QVERIFY(driver.seen());
+    QCOMPARE(dialogs, 1);
+    QVERIFY(!connectedWhileOpen);
+    QVERIFY(!QApplication::activeModalWidget());
+
+    // Connected again once the dialog has closed.
+    ModalDriver again(ModalDriver::reject());
+    entry->trigger();
+    QVERIFY(again.seen());
 }
 
 QTEST_MAIN(tst_SystemTray)
