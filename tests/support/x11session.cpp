@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
+#include <QSettings>
 #include <QThread>
 
 #include <algorithm>
@@ -70,6 +72,19 @@ bool X11Session::start(const QSize &screen, bool withTray)
 QString X11Session::configHome() const
 {
     return m_home.path() + QStringLiteral("/config");
+}
+
+QString X11Session::settingsFile() const
+{
+    return configHome() + QStringLiteral("/Olvenmark Works/Quorvane.conf");
+}
+
+void X11Session::writeSettings(const QVariantMap &values)
+{
+    QDir().mkpath(configHome());
+    QSettings settings(settingsFile(), QSettings::IniFormat);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        settings.setValue(it.key(), it.value());
 }
 
 QProcessEnvironment X11Session::environment() const
@@ -145,18 +160,91 @@ QList<X11Session::Window> X11Session::windows()
     static const QRegularExpression line(QStringLiteral(
         R"re(^\s*(0x[0-9a-f]+) (?:"([^"]*)"|\(has no name\)).*?\s(\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+([+-]-?\d+)([+-]-?\d+)\s*$)re"));
     QList<Window> result;
+    // The tree nests by indentation: the root's children stand at 5 blanks,
+    // each level below 3 more.
+    QList<QPair<int, QString>> open;
     for (const QByteArray &raw : tree.split('\n')) {
-        const QRegularExpressionMatch m = line.match(QString::fromUtf8(raw));
+        const QString text = QString::fromUtf8(raw);
+        const QRegularExpressionMatch m = line.match(text);
         if (!m.hasMatch())
             continue;
+        const int indent = int(text.indexOf(QLatin1String("0x")));
+        while (!open.isEmpty() && open.constLast().first >= indent)
+            open.removeLast();
         Window w;
         w.id = m.captured(1);
         w.name = m.captured(2);
         w.geometry = QRect(m.captured(5).toInt(), m.captured(6).toInt(), m.captured(3).toInt(),
                            m.captured(4).toInt());
+        if (!open.isEmpty())
+            w.parent = open.constLast().second;
+        open.append({indent, w.id});
         result.append(w);
     }
     return result;
+}
+
+QList<X11Session::Window> X11Session::shownWindows()
+{
+    QByteArray ids;
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+         QStringLiteral("quorvane")},
+        &ids);
+    QSet<QString> shown;
+    for (const QByteArray &id : ids.split('\n')) {
+        bool ok = false;
+        const qulonglong value = id.trimmed().toULongLong(&ok);
+        if (ok)
+            shown.insert(QStringLiteral("0x") + QString::number(value, 16));
+    }
+    QList<Window> result = windows();
+    result.erase(std::remove_if(result.begin(), result.end(),
+                                [&](const Window &w) { return !shown.contains(w.id); }),
+                 result.end());
+    return result;
+}
+
+bool X11Session::findWindow(const QString &name, Window *found)
+{
+    for (const Window &w : shownWindows()) {
+        if (w.parent.isEmpty() && w.name == name) {
+            if (found)
+                *found = w;
+            return true;
+        }
+    }
+    return false;
+}
+
+QList<QRect> X11Session::toolBarButtons(const QString &barName)
+{
+    const QList<Window> all = shownWindows();
+    QString bar;
+    for (const Window &w : all) {
+        if (w.parent.isEmpty() && w.name == barName)
+            bar = w.id;
+    }
+    QList<QRect> buttons;
+    if (bar.isEmpty())
+        return buttons;
+    for (const Window &w : all) {
+        if (w.parent == bar && w.geometry.width() >= 16)
+            buttons.append(w.geometry);
+    }
+    std::sort(buttons.begin(), buttons.end(),
+              [](const QRect &a, const QRect &b) { return a.x() < b.x(); });
+    return buttons;
+}
+
+QString X11Session::clipboardText()
+{
+    QByteArray text;
+    if (run(QStringLiteral("xclip"),
+            {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")},
+            &text, 3000) != 0)
+        return QString();
+    return QString::fromUtf8(text);
 }
 
 bool X11Session::findTrayIcon(QRect *where)
@@ -197,6 +285,32 @@ void X11Session::drag(const QPoint &from, const QPoint &to, int steps)
         xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
     }
     xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
+void X11Session::mouseDown(const QPoint &at, int button)
+{
+    xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+             QStringLiteral("mousedown"), QString::number(button)});
+}
+
+void X11Session::mouseUp(int button)
+{
+    xdotool({QStringLiteral("mouseup"), QString::number(button)});
+}
+
+void X11Session::typeText(const QString &text)
+{
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), text});
+}
+
+void X11Session::key(const QString &keys)
+{
+    xdotool(QStringList{QStringLiteral("key")} + keys.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+}
+
+void X11Session::focusWindow(const QString &id)
+{
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
 }
 
 bool X11Session::waitFor(const std::function<bool()> &condition, int timeoutMs)

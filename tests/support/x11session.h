@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVariantMap>
 
 class QProcess;
 
@@ -25,6 +26,7 @@ public:
         QString id; // as xwininfo prints it, "0x..."
         QString name;
         QRect geometry; // absolute
+        QString parent; // the enclosing window's id; the root's children have none
     };
 
     explicit X11Session(QObject *parent = nullptr);
@@ -35,6 +37,9 @@ public:
     QString error() const { return m_error; }
     // Settings, home and runtime folders private to this session.
     QString configHome() const;
+    // The program's settings file in this session, and values written into it.
+    QString settingsFile() const;
+    void writeSettings(const QVariantMap &values);
 
     // The environment for programs on this display (the test's own offscreen
     // platform is not passed on).
@@ -53,12 +58,30 @@ public:
 
     QImage screenshot();
     QList<Window> windows();
+    // The program's windows that are mapped and viewable (xwininfo also
+    // lists the hidden ones, such as a menu that was closed).
+    QList<Window> shownWindows();
+    // The first shown top-level window of that name.
+    bool findWindow(const QString &name, Window *found = nullptr);
+    // The buttons of a tool bar window, left to right: its shown child
+    // windows, without the narrow separators.
+    QList<QRect> toolBarButtons(const QString &barName);
+    // The text the X clipboard holds; null when nobody offers text.
+    QString clipboardText();
     // The tray icon docked in trayer: the mapped child of trayer's panel.
     bool findTrayIcon(QRect *where);
     // Clicks with the left button at a point.
     void click(const QPoint &at, int button = 1);
     // Drags with one mousemove per step.
     void drag(const QPoint &from, const QPoint &to, int steps = 10);
+    void mouseDown(const QPoint &at, int button = 1);
+    void mouseUp(int button = 1);
+    // Types text into the window holding the keyboard focus.
+    void typeText(const QString &text);
+    // Presses keys given in xdotool's names ("Escape", "Down", "ctrl+a").
+    void key(const QString &keys);
+    // Gives a window the keyboard focus, as a window manager would.
+    void focusWindow(const QString &id);
 
     // Polls the condition until it holds or the time is up.
     static bool waitFor(const std::function<bool()> &condition, int timeoutMs = 10000);
