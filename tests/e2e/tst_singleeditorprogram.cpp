@@ -132,6 +132,7 @@ private slots:
     void uploadPutsTheLinkOnTheClipboardAndCloses();
     void escapeClosesTheEditor();
     void escapeWithAToolPickedKeepsTheEditor();
+    void settingsFromTheTrayMenuReachTheNextCapture();
 
 private:
     bool startSession(const QVariantMap &settings = {});
@@ -223,9 +224,10 @@ bool tst_SingleEditorProgram::startProgram(const QProcessEnvironment &extra)
 
 bool tst_SingleEditorProgram::editorShown(X11Session::Window *editor)
 {
+    // By size alone: its title follows the application name, which the
+    // settings dialog's Apply changes.
     for (const X11Session::Window &w : session->shownWindows()) {
-        if (w.parent.isEmpty() && w.name == QLatin1String("quorvane") &&
-            w.geometry.width() >= 1024 && w.geometry.height() >= 768) {
+        if (w.parent.isEmpty() && w.geometry.width() >= 1024 && w.geometry.height() >= 768) {
             if (editor)
                 *editor = w;
             return true;
@@ -579,6 +581,96 @@ void tst_SingleEditorProgram::escapeWithAToolPickedKeepsTheEditor()
     session->key(QStringLiteral("Escape"));
     QVERIFY2(X11Session::waitFor([&] { return !editorShown(); }),
              "the second Escape left the editor open");
+}
+
+// The shown windows whose parent is `parent`, top to bottom, then left to right.
+static QList<X11Session::Window> childrenOf(const QList<X11Session::Window> &shown,
+                                            const QString &parent)
+{
+    QList<X11Session::Window> result;
+    for (const X11Session::Window &w : shown) {
+        if (w.parent == parent)
+            result.append(w);
+    }
+    std::sort(result.begin(), result.end(), [](const auto &l, const auto &r) {
+        return l.geometry.y() != r.geometry.y() ? l.geometry.y() < r.geometry.y()
+                                                : l.geometry.x() < r.geometry.x();
+    });
+    return result;
+}
+
+void tst_SingleEditorProgram::settingsFromTheTrayMenuReachTheNextCapture()
+{
+    QVERIFY(startSession({{QStringLiteral("WatermarkText"), QStringLiteral("WATERMARK")}}));
+    QVERIFY2(startProgram(), "the tray icon never docked");
+
+    const QList<X11Session::Window> before = session->shownWindows();
+    session->click(trayIcon.center(), 3);
+    QVERIFY2(X11Session::waitFor([&] {
+                 const QList<X11Session::Window> now = session->shownWindows();
+                 return std::any_of(now.begin(), now.end(), [&](const X11Session::Window &w) {
+                     return w.parent.isEmpty() && w.geometry.height() > 50 &&
+                            std::none_of(before.begin(), before.end(),
+                                         [&](const auto &b) { return b.id == w.id; });
+                 });
+             }),
+             "no tray menu");
+    // "&Settings..." is the fourth entry.
+    session->key(QStringLiteral("Down Down Down Down Return"));
+    X11Session::Window dialog;
+    QVERIFY2(X11Session::waitFor(
+                 [&] { return session->findWindow(QStringLiteral("Quorvane v(3.0)"), &dialog); }),
+             "no settings dialog");
+
+    // The watermark tab is the fourth; its first control is the on/off box.
+    session->key(QStringLiteral("ctrl+Tab ctrl+Tab ctrl+Tab"));
+    X11Session::Window checkBox;
+    QVERIFY2(X11Session::waitFor([&] {
+                 const QList<X11Session::Window> shown = session->shownWindows();
+                 const QList<X11Session::Window> parts = childrenOf(shown, dialog.id);
+                 if (parts.isEmpty())
+                     return false;
+                 // dialog > tab widget > pages' stack > the page shown.
+                 const auto tabs =
+                     std::max_element(parts.begin(), parts.end(), [](auto &l, auto &r) {
+                         return l.geometry.height() < r.geometry.height();
+                     });
+                 for (const X11Session::Window &stack : childrenOf(shown, tabs->id)) {
+                     for (const X11Session::Window &page : childrenOf(shown, stack.id)) {
+                         const QList<X11Session::Window> controls = childrenOf(shown, page.id);
+                         // The watermark page holds the box and two groups.
+                         if (controls.size() == 3 && controls.first().geometry.height() <= 24) {
+                             checkBox = controls.first();
+                             return true;
+                         }
+                     }
+                 }
+                 return false;
+             }),
+             "the watermark tab did not come up");
+    session->click(QPoint(checkBox.geometry.left() + 8, checkBox.geometry.center().y()));
+
+    // Apply is the rightmost of the dialog's bottom buttons.
+    QList<X11Session::Window> buttons = childrenOf(session->shownWindows(), dialog.id);
+    QVERIFY(!buttons.isEmpty());
+    session->click(buttons.last().geometry.center());
+    QVERIFY2(X11Session::waitFor(
+                 [&] { return !session->findWindow(QStringLiteral("Quorvane v(3.0)")); }),
+             "the dialog stayed open");
+    QSettings stored(session->settingsFile(), QSettings::IniFormat);
+    QCOMPARE(stored.value(QStringLiteral("UseWatermark")).toBool(), true);
+
+    // The next capture's canvas carries the watermark in its default corner,
+    // the bottom right.
+    QImage grab;
+    QVERIFY2(openEditor(&grab), "no editor with its floating bar");
+    const QRect corner(QPoint(grab.width() - 400, grab.height() - 120),
+                       QPoint(grab.width() - 5, grab.height() - 5));
+    QVERIFY2(
+        X11Session::waitFor([&] { return differences(session->screenshot(), grab, corner) > 0; }),
+        "no watermark in the bottom right corner");
+    const QRect elsewhere(200, 200, 400, 300);
+    QCOMPARE(differences(session->screenshot(), grab, elsewhere), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_SingleEditorProgram)
