@@ -35,11 +35,11 @@
     </message>
     <message>
         <source>Customize pen width</source>
-        <translation>Толщина пера</translation>
+        <translation>Настройка толщины пера</translation>
     </message>
     <message>
         <source>Pixels:</source>
-        <translation>Пикселей:</translation>
+        <translation>Толщина в пикселях:</translation>
     </message>
 </context>
 <context>
@@ -91,7 +91,7 @@
     </message>
     <message>
         <source>Uploading</source>
-        <translation>Загрузка на сервер</translation>
+        <translation>Идёт загрузка на сервер</translation>
     </message>
 </context>
 <context>

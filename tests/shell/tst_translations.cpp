@@ -109,7 +109,7 @@ void tst_Translations::translation_data()
     row("de_DE", "CMyToolBar", "Pixels:", "Pixel:");
     row("ru_RU", "CMyToolBar", "Quorvane Plus - Tool bar", "Quorvane Plus - Панель инструментов");
     row("de_DE", "CDialogTextEditor", "Type your text:", "Geben Sie Ihren Text ein:");
-    row("ru_RU", "CScreen", "Uploading", "Загрузка на сервер");
+    row("ru_RU", "CScreen", "Uploading", "Идёт загрузка на сервер");
     row("de_DE", "CScreen", "Image Files (*.png *.jpg *.bmp)", "Bilddateien (*.png *.jpg *.bmp)");
     row("ru_RU", "CUploader",
         "It has been copied into clipboard.\nPress CTRL+V or SHIFT+INS for paste link anywhere.",
