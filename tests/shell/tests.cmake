@@ -1,3 +1,6 @@
+include(${CMAKE_CURRENT_LIST_DIR}/../support/secretservice.cmake)
+quorvane_add_secret_service_run(tst_csettings)
+
 # Every text the code hands to the translation functions must have a finished
 # translation in each committed .ts file.
 find_package(Qt6 REQUIRED COMPONENTS LinguistTools)

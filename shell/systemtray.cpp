@@ -1,0 +1,163 @@
+#include "systemtray.h"
+
+#include "cscreen.h"
+#include "csettings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
+#include <QSettings>
+#include <QTimer>
+
+SystemTray::SystemTray(QWidget *parent) : QWidget(parent)
+{
+    settings = new QSettings(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane"));
+    buildActions();
+    buildTrayIcon();
+
+    const QStringList arguments = QCoreApplication::arguments();
+    for (int i = 1; i < arguments.size(); ++i)
+        commandLine.ParseArgument(arguments.at(i).toLocal8Bit().constData());
+}
+
+SystemTray::~SystemTray()
+{
+    delete settings;
+}
+
+void SystemTray::buildActions()
+{
+    quitAction = new QAction(tr("&Quit"), this);
+    connect(quitAction, &QAction::triggered, qApp, &QCoreApplication::quit);
+
+    screenshotAction = new QAction(tr("&Screenshot"), this);
+    connect(screenshotAction, &QAction::triggered, this, &SystemTray::NormalScreenShot);
+
+    delayAction = new QAction(tr("&Screenshot with delay"), this);
+    connect(delayAction, &QAction::triggered, this, &SystemTray::DelayScreenshot);
+
+    settingsAction = new QAction(tr("&Settings..."), this);
+    connect(settingsAction, &QAction::triggered, this, &SystemTray::Options);
+
+    clipboardAction = new QAction(tr("&Screenshot from clipboard"), this);
+    connect(clipboardAction, &QAction::triggered, this, &SystemTray::ClipboardScreenshot);
+}
+
+void SystemTray::buildTrayIcon()
+{
+    trayIconMenu = new QMenu(this);
+    trayIconMenu->addAction(screenshotAction);
+    trayIconMenu->addSeparator();
+    trayIconMenu->addAction(delayAction);
+    trayIconMenu->addAction(clipboardAction);
+    trayIconMenu->addSeparator();
+    trayIconMenu->addAction(settingsAction);
+    trayIconMenu->addAction(quitAction);
+
+    trayIcon = new QSystemTrayIcon(this);
+    trayIcon->setContextMenu(trayIconMenu);
+    connect(trayIcon, &QSystemTrayIcon::activated, this, &SystemTray::iconActivated);
+    trayIcon->setIcon(QIcon(QStringLiteral(":/images/mainicon32x32.png")));
+    trayIcon->setVisible(true);
+}
+
+void SystemTray::scheduleCapture()
+{
+    QTimer::singleShot(250, this, &SystemTray::slot_OpenSceenShotEditor);
+}
+
+void SystemTray::ShowUploadedLink(QString Link)
+{
+    trayIcon->showMessage(tr("Upload"), Link, QSystemTrayIcon::Information, 1000);
+}
+
+void SystemTray::ScreenSelect()
+{
+    NormalScreenShot();
+}
+
+void SystemTray::QuickScreenShot()
+{
+    NormalScreenShot();
+}
+
+void SystemTray::NormalScreenShot()
+{
+    scheduleCapture();
+}
+
+void SystemTray::DelayScreenshot()
+{
+    const int seconds = settings->value(QStringLiteral("ScreenshotDelayInterval"), "5").toInt();
+    QTimer::singleShot(seconds * 1000, this, &SystemTray::slot_OpenSceenShotEditor);
+}
+
+void SystemTray::ClipboardScreenshot()
+{
+    editorMode = settings->value(QStringLiteral("EditorMode"), QVariant()).toBool();
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (!data || !data->hasImage())
+        return;
+    if (editorMode) {
+        CScreen *editor = ensureSingleEditor();
+        editor->PasteFromClipboard();
+        editor->showMaximized();
+    }
+}
+
+void SystemTray::Options()
+{
+    // The entry does nothing while the dialog is open.
+    disconnect(settingsAction, &QAction::triggered, this, &SystemTray::Options);
+    auto *dialog = new CSettings(nullptr);
+    dialog->setModal(true);
+    dialog->exec();
+    delete dialog;
+    connect(settingsAction, &QAction::triggered, this, &SystemTray::Options);
+}
+
+void SystemTray::iconActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    if (reason == QSystemTrayIcon::Trigger)
+        scheduleCapture();
+}
+
+CScreen *SystemTray::ensureSingleEditor()
+{
+    if (!singleEditor) {
+        singleEditor = new CScreen(nullptr, true);
+        connect(singleEditor, &CScreen::ShowMessageInTray, this, &SystemTray::ShowUploadedLink);
+        connect(singleEditor, &QObject::destroyed, this, &SystemTray::slot_SingleEditorDestroyed);
+    }
+    return singleEditor;
+}
+
+void SystemTray::slot_OpenSceenShotEditor()
+{
+    editorMode = settings->value(QStringLiteral("EditorMode"), QVariant()).toBool();
+    if (editorMode) {
+        CScreen *editor = ensureSingleEditor();
+        editor->GrabDesktop();
+        editor->showMaximized();
+    }
+}
+
+void SystemTray::slot_SingleEditorDestroyed()
+{
+    singleEditor = nullptr;
+    if (commandLine.capture)
+        QTimer::singleShot(2000, this, &SystemTray::slot_DelayExit);
+}
+
+void SystemTray::slot_ExtendedEditorDestroyed()
+{
+    if (commandLine.capture)
+        QTimer::singleShot(2000, this, &SystemTray::slot_DelayExit);
+}
+
+void SystemTray::slot_DelayExit()
+{
+    QCoreApplication::quit();
+}

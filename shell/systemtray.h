@@ -1,0 +1,65 @@
+#ifndef SYSTEMTRAY_H
+#define SYSTEMTRAY_H
+
+#include "ccommandlineoptions.h"
+
+#include <QSystemTrayIcon>
+#include <QWidget>
+
+class CScreen;
+class QAction;
+class QMenu;
+class QSettings;
+
+// The hidden widget behind the tray icon: turns tray commands, clicks and the
+// command line into captures and opens them in the editor that EditorMode
+// names at the moment of the capture.
+class SystemTray : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SystemTray(QWidget *parent = nullptr);
+    ~SystemTray() override;
+
+    // Starts the 250 ms capture timer; every call makes its own capture.
+    void scheduleCapture();
+
+    // Read-only access for the program's own tests.
+    QSystemTrayIcon *icon() const { return trayIcon; }
+    QMenu *menu() const { return trayIconMenu; }
+    CScreen *currentSingleEditor() const { return singleEditor; }
+    const CCommandLineOptions &options() const { return commandLine; }
+
+public slots:
+    void ShowUploadedLink(QString Link);
+    void ScreenSelect();
+    void QuickScreenShot();
+    void NormalScreenShot();
+    void DelayScreenshot();
+    void ClipboardScreenshot();
+    void Options();
+    void iconActivated(QSystemTrayIcon::ActivationReason reason);
+    void slot_OpenSceenShotEditor();
+    void slot_SingleEditorDestroyed();
+    void slot_ExtendedEditorDestroyed();
+    void slot_DelayExit();
+
+private:
+    void buildActions();
+    void buildTrayIcon();
+    CScreen *ensureSingleEditor();
+
+    CCommandLineOptions commandLine;
+    QSystemTrayIcon *trayIcon = nullptr;
+    QMenu *trayIconMenu = nullptr;
+    QAction *quitAction = nullptr;
+    QAction *screenshotAction = nullptr;
+    QAction *settingsAction = nullptr;
+    QAction *delayAction = nullptr;
+    QAction *clipboardAction = nullptr;
+    CScreen *singleEditor = nullptr;
+    QSettings *settings = nullptr;
+    bool editorMode = false;
+};
+
+#endif // SYSTEMTRAY_H

@@ -1,0 +1,232 @@
+// Drives the real program on a private X display with a tray host.
+#include "x11session.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QtTest>
+
+class tst_TrayProgram : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void noDisplaySaysSoInOneLine();
+    void trayClickOpensEditorWithDesktopGrab();
+    void secondInstanceExitsAtOnce();
+    void captureFlagAloneSkipsInstanceTest();
+    void captureWithDelayRunsInstanceTest();
+    void segmentOfCrashedInstanceDoesNotLockOut();
+    void noSystemTrayShowsMessageAndExitsWithOne();
+
+private:
+    // A session whose settings open captures in the single editor.
+    bool startSession(bool withTray = true);
+    bool waitForTrayIcon(QRect *icon);
+    // The full-screen editor window, if one is mapped.
+    bool editorShown(QRect *where = nullptr);
+    static bool finishes(QProcess *p, int timeoutMs);
+
+    X11Session *session = nullptr;
+};
+
+void tst_TrayProgram::initTestCase()
+{
+    for (const char *tool : {"Xvfb", "trayer", "xdotool", "xwininfo", "import", "display"}) {
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            QFAIL(qPrintable(QStringLiteral("missing tool: ") + QLatin1String(tool)));
+    }
+    QVERIFY(QFile::exists(qEnvironmentVariable("QUORVANE_BINARY")));
+}
+
+void tst_TrayProgram::cleanup()
+{
+    if (session && QTest::currentTestFailed())
+        qWarning() << "screenshot kept:"
+                   << session->keepScreenshot(QLatin1String(QTest::currentTestFunction()));
+    delete session;
+    session = nullptr;
+}
+
+bool tst_TrayProgram::startSession(bool withTray)
+{
+    session = new X11Session;
+    if (!session->start(QSize(1024, 768), withTray)) {
+        qWarning() << session->error();
+        return false;
+    }
+    QDir().mkpath(session->configHome());
+    QSettings settings(session->configHome() + QStringLiteral("/Olvenmark Works/Quorvane.conf"),
+                       QSettings::IniFormat);
+    settings.setValue(QStringLiteral("EditorMode"), true);
+    return true;
+}
+
+bool tst_TrayProgram::waitForTrayIcon(QRect *icon)
+{
+    return X11Session::waitFor([&] { return session->findTrayIcon(icon); }, 15000);
+}
+
+bool tst_TrayProgram::editorShown(QRect *where)
+{
+    for (const X11Session::Window &w : session->windows()) {
+        if (w.name == QLatin1String("quorvane") && w.geometry.width() >= 1024 &&
+            w.geometry.height() >= 768) {
+            if (where)
+                *where = w.geometry;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool tst_TrayProgram::finishes(QProcess *p, int timeoutMs)
+{
+    return p->state() == QProcess::NotRunning || p->waitForFinished(timeoutMs);
+}
+
+void tst_TrayProgram::noDisplaySaysSoInOneLine()
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.insert(QStringLiteral("QUORVANE_INSTANCE_KEY"), QStringLiteral("quorvane-test-nodisplay"));
+    p.setProcessEnvironment(env);
+    p.start(qEnvironmentVariable("QUORVANE_BINARY"), {});
+    QVERIFY(p.waitForFinished(10000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 1);
+    const QList<QByteArray> lines = p.readAllStandardError().trimmed().split('\n');
+    QCOMPARE(lines.size(), 1);
+    QVERIFY(lines.first().contains("no display"));
+}
+
+void tst_TrayProgram::trayClickOpensEditorWithDesktopGrab()
+{
+    QVERIFY(startSession());
+    // Something recognisable on the desktop for the grab to show.
+    QImage pattern(300, 200, QImage::Format_RGB32);
+    pattern.fill(QColor(20, 160, 90));
+    const QString patternFile = session->configHome() + QStringLiteral("/pattern.png");
+    QVERIFY(pattern.save(patternFile));
+    session->startProcess(QStringLiteral("display"),
+                          {QStringLiteral("-geometry"), QStringLiteral("+300+250"), patternFile},
+                          session->environment());
+    QVERIFY(X11Session::waitFor(
+        [&] { return session->screenshot().pixelColor(450, 350) == QColor(20, 160, 90); }));
+
+    QProcess *program = session->startProgram();
+    QRect icon;
+    QVERIFY2(waitForTrayIcon(&icon), "the tray icon never docked");
+    QVERIFY(!editorShown());
+
+    session->click(icon.center());
+    QRect editor;
+    QVERIFY2(X11Session::waitFor([&] { return editorShown(&editor); }), "no editor window");
+    QCOMPARE(editor.topLeft(), QPoint(0, 0));
+
+    // The editor covers the screen with the grab; its red frame runs along the edges.
+    QImage shot;
+    QVERIFY(X11Session::waitFor([&] {
+        shot = session->screenshot();
+        return shot.pixelColor(1, 400) == QColor(Qt::red);
+    }));
+    QCOMPARE(shot.pixelColor(450, 350), QColor(20, 160, 90));
+    QCOMPARE(shot.pixelColor(600, 1), QColor(Qt::red));
+    QCOMPARE(program->state(), QProcess::Running);
+}
+
+void tst_TrayProgram::secondInstanceExitsAtOnce()
+{
+    QVERIFY(startSession());
+    QProcess *first = session->startProgram();
+    QVERIFY(waitForTrayIcon(nullptr));
+
+    QElapsedTimer clock;
+    clock.start();
+    QProcess *second = session->startProgram();
+    QVERIFY(finishes(second, 5000));
+    QVERIFY(clock.elapsed() < 3000);
+    QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second->exitCode(), 0);
+    QCOMPARE(first->state(), QProcess::Running);
+}
+
+void tst_TrayProgram::captureFlagAloneSkipsInstanceTest()
+{
+    QVERIFY(startSession());
+    session->startProgram();
+    QVERIFY(waitForTrayIcon(nullptr));
+
+    QProcess *second = session->startProgram({QStringLiteral("-c")});
+    QVERIFY2(X11Session::waitFor([&] { return editorShown(); }), "the -c process opened no editor");
+    QCOMPARE(second->state(), QProcess::Running);
+
+    // The editor's end starts the 2 s exit timer of a command-line capture.
+    QRect editor;
+    QVERIFY(editorShown(&editor));
+    session->click(editor.center());
+    session->xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    QVERIFY2(finishes(second, 8000), "the -c process did not end after its editor closed");
+    QCOMPARE(second->exitCode(), 0);
+}
+
+void tst_TrayProgram::captureWithDelayRunsInstanceTest()
+{
+    QVERIFY(startSession());
+    session->startProgram();
+    QVERIFY(waitForTrayIcon(nullptr));
+
+    QProcess *second = session->startProgram({QStringLiteral("-capture"), QStringLiteral("-d")});
+    QVERIFY(finishes(second, 5000));
+    QCOMPARE(second->exitCode(), 0);
+    QVERIFY(!editorShown());
+}
+
+void tst_TrayProgram::segmentOfCrashedInstanceDoesNotLockOut()
+{
+    QVERIFY(startSession());
+    QProcess *crashed = session->startProgram();
+    QVERIFY(waitForTrayIcon(nullptr));
+    crashed->kill(); // SIGKILL: no chance to release the segment
+    QVERIFY(crashed->waitForFinished(5000));
+    QVERIFY(X11Session::waitFor([&] { return !session->findTrayIcon(nullptr); }));
+
+    QProcess *next = session->startProgram();
+    QVERIFY2(waitForTrayIcon(nullptr), "a left-over segment locked the program out");
+    QCOMPARE(next->state(), QProcess::Running);
+
+    // And the new instance holds the segment again: a third start is refused.
+    QProcess *third = session->startProgram();
+    QVERIFY(finishes(third, 5000));
+    QCOMPARE(third->exitCode(), 0);
+}
+
+void tst_TrayProgram::noSystemTrayShowsMessageAndExitsWithOne()
+{
+    QVERIFY(startSession(false));
+    QProcess *program = session->startProgram();
+    QString box;
+    QVERIFY2(X11Session::waitFor([&] {
+                 for (const X11Session::Window &w : session->windows()) {
+                     if (w.name == QLatin1String("quorvane") && w.geometry.width() > 100)
+                         box = w.id;
+                 }
+                 return !box.isEmpty();
+             }),
+             "no message box");
+    QCOMPARE(program->state(), QProcess::Running);
+    // Answer the box as a user would; the program must then end with 1.
+    session->xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box});
+    session->xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    QVERIFY(finishes(program, 5000));
+    QCOMPARE(program->exitCode(), 1);
+}
+
+QTEST_GUILESS_MAIN(tst_TrayProgram)
+#include "tst_trayprogram.moc"

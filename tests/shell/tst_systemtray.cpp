@@ -1,0 +1,209 @@
+#include "cscreen.h"
+#include "csettings.h"
+#include "modaldriver.h"
+#include "systemtray.h"
+#include "testsettings.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
+#include <QtTest>
+
+// The tray's menu, its capture paths and the timers behind them. The
+// offscreen platform has no tray to dock in, but the widget, its menu and
+// its slots work the same.
+class tst_SystemTray : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void menuEntries();
+    void triggerCapturesAfterTimer_data();
+    void triggerCapturesAfterTimer();
+    void multiModeOpensNoSingleEditor();
+    void delayedCaptureReadsInterval_data();
+    void delayedCaptureReadsInterval();
+    void clipboardCapture();
+    void editorReusedUntilDestroyed();
+    void settingsEntryOpensDialogOnce();
+
+private:
+    static void setSingleMode(bool single);
+};
+
+void tst_SystemTray::initTestCase()
+{
+    QVERIFY(TestSettings::isolated());
+}
+
+void tst_SystemTray::init()
+{
+    TestSettings::clear();
+    setSingleMode(true);
+}
+
+void tst_SystemTray::cleanup()
+{
+    // Deleting an editor deletes its floating bar too, so hold guarded pointers.
+    QList<QPointer<CScreen>> editors;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows) {
+        if (auto *editor = qobject_cast<CScreen *>(w))
+            editors.append(editor);
+    }
+    qDeleteAll(editors);
+    QGuiApplication::clipboard()->clear();
+}
+
+void tst_SystemTray::setSingleMode(bool single)
+{
+    QSettings s(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane"));
+    s.setValue(QStringLiteral("EditorMode"), single);
+}
+
+void tst_SystemTray::menuEntries()
+{
+    SystemTray tray;
+    QStringList texts;
+    const QList<QAction *> actions = tray.menu()->actions();
+    for (QAction *a : actions)
+        texts << (a->isSeparator() ? QStringLiteral("|") : a->text());
+    QCOMPARE(texts, (QStringList{"&Screenshot", "|", "&Screenshot with delay",
+                                 "&Screenshot from clipboard", "|", "&Settings...", "&Quit"}));
+    QVERIFY(tray.icon()->contextMenu() == tray.menu());
+    QVERIFY(tray.icon()->toolTip().isEmpty());
+    QVERIFY(!tray.icon()->icon().pixmap(32).isNull());
+}
+
+void tst_SystemTray::triggerCapturesAfterTimer_data()
+{
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<bool>("captures");
+    QTest::newRow("single click") << int(QSystemTrayIcon::Trigger) << true;
+    QTest::newRow("context menu") << int(QSystemTrayIcon::Context) << false;
+    QTest::newRow("double click") << int(QSystemTrayIcon::DoubleClick) << false;
+    QTest::newRow("middle click") << int(QSystemTrayIcon::MiddleClick) << false;
+}
+
+void tst_SystemTray::triggerCapturesAfterTimer()
+{
+    QFETCH(int, reason);
+    QFETCH(bool, captures);
+    SystemTray tray;
+    emit tray.icon()->activated(QSystemTrayIcon::ActivationReason(reason));
+    // Nothing before the 250 ms timer has fired.
+    QTest::qWait(100);
+    QVERIFY(!tray.currentSingleEditor());
+    QTest::qWait(400);
+    QCOMPARE(tray.currentSingleEditor() != nullptr, captures);
+    if (captures) {
+        CScreen *editor = tray.currentSingleEditor();
+        QVERIFY(editor->isVisible());
+        QVERIFY(editor->windowFlags() & Qt::FramelessWindowHint);
+        const QSize screen = QGuiApplication::primaryScreen()->virtualGeometry().size();
+        QCOMPARE(editor->minimumSize(), screen + QSize(2, 2));
+    }
+}
+
+void tst_SystemTray::multiModeOpensNoSingleEditor()
+{
+    setSingleMode(false);
+    SystemTray tray;
+    tray.NormalScreenShot();
+    QTest::qWait(400);
+    QVERIFY(!tray.currentSingleEditor());
+}
+
+void tst_SystemTray::delayedCaptureReadsInterval_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("earliestMs");
+    QTest::newRow("one second") << QVariant(1) << 900;
+    QTest::newRow("text 1") << QVariant(QStringLiteral("1")) << 900;
+    QTest::newRow("not a number: at once") << QVariant(QStringLiteral("soon")) << 0;
+    QTest::newRow("zero: at once") << QVariant(0) << 0;
+}
+
+void tst_SystemTray::delayedCaptureReadsInterval()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(int, earliestMs);
+    {
+        QSettings s(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane"));
+        s.setValue(QStringLiteral("ScreenshotDelayInterval"), stored);
+    }
+    SystemTray tray;
+    QElapsedTimer clock;
+    clock.start();
+    tray.DelayScreenshot();
+    QTRY_VERIFY_WITH_TIMEOUT(tray.currentSingleEditor() != nullptr, 3000);
+    QVERIFY(clock.elapsed() >= earliestMs);
+    if (earliestMs == 0)
+        QVERIFY(clock.elapsed() < 200);
+}
+
+void tst_SystemTray::clipboardCapture()
+{
+    SystemTray tray;
+    QGuiApplication::clipboard()->setText(QStringLiteral("no picture here"));
+    tray.ClipboardScreenshot();
+    QVERIFY(!tray.currentSingleEditor());
+
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QGuiApplication::clipboard()->setImage(image);
+    tray.ClipboardScreenshot(); // at once, no timer
+    QVERIFY(tray.currentSingleEditor());
+    QCOMPARE(tray.currentSingleEditor()->minimumSize(), QSize(66, 50));
+}
+
+void tst_SystemTray::editorReusedUntilDestroyed()
+{
+    SystemTray tray;
+    tray.NormalScreenShot();
+    tray.NormalScreenShot(); // two requests, two captures into one canvas
+    QTRY_VERIFY(tray.currentSingleEditor());
+    QPointer<CScreen> first = tray.currentSingleEditor();
+    QTest::qWait(300);
+    QCOMPARE(tray.currentSingleEditor(), first.data());
+
+    first->close(); // deletes itself through the event loop
+    QTRY_VERIFY(first.isNull());
+    QVERIFY(!tray.currentSingleEditor());
+    tray.NormalScreenShot();
+    QTRY_VERIFY(tray.currentSingleEditor());
+}
+
+void tst_SystemTray::settingsEntryOpensDialogOnce()
+{
+    SystemTray tray;
+    QAction *entry = tray.menu()->actions().at(5);
+    QCOMPARE(entry->text(), QStringLiteral("&Settings..."));
+
+    int dialogs = 0;
+    bool connectedWhileOpen = true;
+    ModalDriver driver([&](QWidget *w) {
+        dialogs += qobject_cast<CSettings *>(w) != nullptr;
+        // While the dialog is open the entry must lead nowhere.
+        connectedWhileOpen =
+            QObject::disconnect(entry, &QAction::triggered, &tray, &SystemTray::Options);
+        static_cast<QDialog *>(w)->reject();
+    });
+    entry->trigger();
+    QVERIFY(driver.seen());
+    QCOMPARE(dialogs, 1);
+    QVERIFY(!connectedWhileOpen);
+    QVERIFY(!QApplication::activeModalWidget());
+
+    // Connected again once the dialog has closed.
+    ModalDriver again(ModalDriver::reject());
+    entry->trigger();
+    QVERIFY(again.seen());
+}
+
+QTEST_MAIN(tst_SystemTray)
+#include "tst_systemtray.moc"

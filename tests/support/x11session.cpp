@@ -1,0 +1,245 @@
+#include "x11session.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <algorithm>
+
+X11Session::X11Session(QObject *parent) : QObject(parent) {}
+
+X11Session::~X11Session()
+{
+    stop();
+}
+
+bool X11Session::start(const QSize &screen, bool withTray)
+{
+    m_xvfb = new QProcess(this);
+    m_xvfb->setProcessChannelMode(QProcess::SeparateChannels);
+    const QString geometry = QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
+    m_xvfb->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                           QStringLiteral("-screen"), QStringLiteral("0"), geometry,
+                                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!m_xvfb->waitForStarted(5000)) {
+        m_error = QStringLiteral("Xvfb did not start");
+        return false;
+    }
+    QByteArray number;
+    QElapsedTimer clock;
+    clock.start();
+    while (!number.contains('\n') && clock.elapsed() < 10000) {
+        m_xvfb->waitForReadyRead(100);
+        number += m_xvfb->readAllStandardOutput();
+        if (m_xvfb->state() == QProcess::NotRunning)
+            break;
+    }
+    if (!number.contains('\n')) {
+        m_error = QStringLiteral("Xvfb gave no display number: ") +
+                  QString::fromLocal8Bit(m_xvfb->readAllStandardError());
+        return false;
+    }
+    m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+
+    if (withTray) {
+        m_tray = startProcess(
+            QStringLiteral("trayer"),
+            {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+             QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
+             QStringLiteral("--height"), QStringLiteral("32"), QStringLiteral("--SetDockType"),
+             QStringLiteral("false"), QStringLiteral("--transparent"), QStringLiteral("false")},
+            environment());
+        m_programs.removeAll(m_tray);
+        // The tray selection is owned once trayer has mapped its panel.
+        if (!waitFor([this] {
+                const QList<Window> all = windows();
+                return std::any_of(all.begin(), all.end(), [](const Window &w) {
+                    return w.name == QLatin1String("panel");
+                });
+            })) {
+            m_error = QStringLiteral("trayer did not appear");
+            return false;
+        }
+    }
+    return true;
+}
+
+QString X11Session::configHome() const
+{
+    return m_home.path() + QStringLiteral("/config");
+}
+
+QProcessEnvironment X11Session::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.path());
+    env.insert(QStringLiteral("QUORVANE_INSTANCE_KEY"),
+               QStringLiteral("quorvane-test-") + m_display + QLatin1Char('-') +
+                   QString::number(QCoreApplication::applicationPid()));
+    return env;
+}
+
+QProcess *X11Session::startProcess(const QString &program, const QStringList &arguments,
+                                   const QProcessEnvironment &env)
+{
+    auto *process = new QProcess(this);
+    process->setProcessEnvironment(env);
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->start(program, arguments);
+    process->waitForStarted(5000);
+    m_programs.append(process);
+    return process;
+}
+
+QProcess *X11Session::startProgram(const QStringList &arguments, const QProcessEnvironment &extra)
+{
+    QProcessEnvironment env = environment();
+    const QStringList keys = extra.keys();
+    for (const QString &key : keys)
+        env.insert(key, extra.value(key));
+    return startProcess(qEnvironmentVariable("QUORVANE_BINARY"), arguments, env);
+}
+
+int X11Session::run(const QString &program, const QStringList &arguments, QByteArray *output,
+                    int timeoutMs)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return -1;
+    }
+    if (output)
+        *output = process.readAllStandardOutput();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+int X11Session::xdotool(const QStringList &arguments, QByteArray *output)
+{
+    return run(QStringLiteral("xdotool"), arguments, output);
+}
+
+QImage X11Session::screenshot()
+{
+    QByteArray png;
+    run(QStringLiteral("import"),
+        {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")}, &png);
+    return QImage::fromData(png, "PNG").convertToFormat(QImage::Format_ARGB32);
+}
+
+QList<X11Session::Window> X11Session::windows()
+{
+    QByteArray tree;
+    run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}, &tree);
+    // 0x400007 "name": ("res" "Class")  32x32+0+0  +1240+0
+    static const QRegularExpression line(QStringLiteral(
+        R"re(^\s*(0x[0-9a-f]+) (?:"([^"]*)"|\(has no name\)).*?\s(\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+([+-]-?\d+)([+-]-?\d+)\s*$)re"));
+    QList<Window> result;
+    for (const QByteArray &raw : tree.split('\n')) {
+        const QRegularExpressionMatch m = line.match(QString::fromUtf8(raw));
+        if (!m.hasMatch())
+            continue;
+        Window w;
+        w.id = m.captured(1);
+        w.name = m.captured(2);
+        w.geometry = QRect(m.captured(5).toInt(), m.captured(6).toInt(), m.captured(3).toInt(),
+                           m.captured(4).toInt());
+        result.append(w);
+    }
+    return result;
+}
+
+bool X11Session::findTrayIcon(QRect *where)
+{
+    // trayer reparents each docked icon into a socket of its "panel" window;
+    // the icon is the program's own small window inside the panel.
+    const QList<Window> all = windows();
+    QRect panel;
+    for (const Window &w : all) {
+        if (w.name == QLatin1String("panel"))
+            panel = w.geometry;
+    }
+    if (panel.isNull())
+        return false;
+    for (const Window &w : all) {
+        if (w.name == QLatin1String("quorvane") && w.geometry.width() <= 64 &&
+            w.geometry.height() <= 64 && panel.contains(w.geometry)) {
+            if (where)
+                *where = w.geometry;
+            return true;
+        }
+    }
+    return false;
+}
+
+void X11Session::click(const QPoint &at, int button)
+{
+    xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+             QStringLiteral("click"), QString::number(button)});
+}
+
+void X11Session::drag(const QPoint &from, const QPoint &to, int steps)
+{
+    xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+             QStringLiteral("mousedown"), QStringLiteral("1")});
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint p = from + (to - from) * i / steps;
+        xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
+    }
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
+bool X11Session::waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        if (condition())
+            return true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(50);
+    }
+    return condition();
+}
+
+QString X11Session::keepScreenshot(const QString &name)
+{
+    const QString dir =
+        qEnvironmentVariable("QUORVANE_BUILD_DIR") + QStringLiteral("/e2e-screenshots");
+    QDir().mkpath(dir);
+    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
+    screenshot().save(path);
+    return path;
+}
+
+void X11Session::stop()
+{
+    QList<QProcess *> all = m_programs;
+    if (m_tray)
+        all.append(m_tray);
+    if (m_xvfb)
+        all.append(m_xvfb);
+    for (QProcess *p : all) {
+        if (p->state() != QProcess::NotRunning) {
+            p->terminate();
+            if (!p->waitForFinished(3000)) {
+                p->kill();
+                p->waitForFinished(2000);
+            }
+        }
+    }
+    qDeleteAll(all);
+    m_programs.clear();
+    m_tray = nullptr;
+    m_xvfb = nullptr;
+}

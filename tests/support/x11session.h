@@ -1,0 +1,80 @@
+#ifndef X11SESSION_H
+#define X11SESSION_H
+
+#include <functional>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class QProcess;
+
+// A private X display for end-to-end tests: its own Xvfb (display number
+// chosen by the server through -displayfd), optionally trayer as the system
+// tray host, and the programs a test starts on it. Everything it started is
+// stopped by PID when it goes; nothing else is touched.
+class X11Session : public QObject
+{
+    Q_OBJECT
+public:
+    struct Window
+    {
+        QString id; // as xwininfo prints it, "0x..."
+        QString name;
+        QRect geometry; // absolute
+    };
+
+    explicit X11Session(QObject *parent = nullptr);
+    ~X11Session() override;
+
+    bool start(const QSize &screen = QSize(1280, 800), bool withTray = true);
+    QString display() const { return m_display; }
+    QString error() const { return m_error; }
+    // Settings, home and runtime folders private to this session.
+    QString configHome() const;
+
+    // The environment for programs on this display (the test's own offscreen
+    // platform is not passed on).
+    QProcessEnvironment environment() const;
+
+    // Starts the program under test (QUORVANE_BINARY) with the arguments.
+    QProcess *startProgram(const QStringList &arguments = {},
+                           const QProcessEnvironment &extra = QProcessEnvironment());
+    QProcess *startProcess(const QString &program, const QStringList &arguments,
+                           const QProcessEnvironment &env);
+
+    // Runs a command on the display to completion; returns its exit code.
+    int run(const QString &program, const QStringList &arguments, QByteArray *output = nullptr,
+            int timeoutMs = 10000);
+    int xdotool(const QStringList &arguments, QByteArray *output = nullptr);
+
+    QImage screenshot();
+    QList<Window> windows();
+    // The tray icon docked in trayer: the mapped child of trayer's panel.
+    bool findTrayIcon(QRect *where);
+    // Clicks with the left button at a point.
+    void click(const QPoint &at, int button = 1);
+    // Drags with one mousemove per step.
+    void drag(const QPoint &from, const QPoint &to, int steps = 10);
+
+    // Polls the condition until it holds or the time is up.
+    static bool waitFor(const std::function<bool()> &condition, int timeoutMs = 10000);
+
+    // Saves a screenshot for a failing test beside the build tree.
+    QString keepScreenshot(const QString &name);
+
+    void stop();
+
+private:
+    QProcess *m_xvfb = nullptr;
+    QProcess *m_tray = nullptr;
+    QList<QProcess *> m_programs;
+    QTemporaryDir m_home;
+    QString m_display;
+    QString m_error;
+};
+
+#endif // X11SESSION_H
