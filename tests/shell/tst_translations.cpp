@@ -1,12 +1,19 @@
 #include "cdialogtexteditor.h"
 #include "cmytoolbar.h"
+#include "csettings.h"
 #include "ctoolaction.h"
+#include "systemtray.h"
+#include "testsecretstore.h"
 #include "testsettings.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
 #include <QLibraryInfo>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTranslator>
 #include <QtTest>
 
@@ -51,6 +58,8 @@ private slots:
 
 void tst_Translations::initTestCase()
 {
+    // The settings dialog reads the account key; never from the user's keyring.
+    TestSecretStore::prepare();
     QVERIFY(TestSettings::isolated());
 }
 
@@ -167,6 +176,18 @@ void tst_Translations::widgetsPickUpTheirContext()
     QCOMPARE(bar.windowTitle(), QStringLiteral("Quorvane Plus - Werkzeugleiste"));
     const CDialogTextEditor dialog(nullptr);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Texteditor"));
+
+    const SystemTray tray;
+    QCOMPARE(tray.menu()->actions().value(0)->text(), QStringLiteral("&Bildschirmfoto"));
+
+    // The form's captions and the dialog's own texts share the dialog's context.
+    CSettings settings(nullptr);
+    QCOMPARE(settings.findChild<QPushButton *>(QStringLiteral("btnApply"))->text(),
+             QStringLiteral("Übernehmen"));
+    QCOMPARE(settings.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->tabText(3),
+             QStringLiteral("Wasserzeichen"));
+    QCOMPARE(settings.findChild<QLabel *>(QStringLiteral("labelQuality"))->text(),
+             QStringLiteral("Qualität 100%"));
 
     QVERIFY(QCoreApplication::removeTranslator(translator.get()));
 }
