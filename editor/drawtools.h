@@ -5,7 +5,8 @@
 
 // Tool identifiers exchanged between the tool bar, the canvas and the main
 // window. The values are part of the signal contract: keep them fixed.
-enum DrawTools {
+enum DrawTools
+{
     dtNone = 0,
     dtPen = 1,
     dtEllipse = 2,
@@ -36,7 +37,8 @@ enum DrawTools {
 };
 
 // Badge kinds of an arrow; each names a 48 x 48 picture.
-enum DrawAddon {
+enum DrawAddon
+{
     daNone = 0,
     daBug = 1,
     daOk = 2,
@@ -50,7 +52,13 @@ enum DrawAddon {
 };
 
 // Selection state of a drawing object; anything but osIdle counts as selected.
-enum ObjectState { osIdle = 0, osDrawing = 1, osMoving = 2, osResizing = 3 };
+enum ObjectState
+{
+    osIdle = 0,
+    osDrawing = 1,
+    osMoving = 2,
+    osResizing = 3
+};
 
 Q_DECLARE_METATYPE(DrawTools)
 

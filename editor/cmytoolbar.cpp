@@ -1,0 +1,199 @@
+#include "cmytoolbar.h"
+
+#include "ctoolaction.h"
+
+#include <QActionGroup>
+#include <QColorDialog>
+#include <QInputDialog>
+#include <QMenu>
+#include <QSettings>
+#include <QToolButton>
+
+CMyToolBar::CMyToolBar(QWidget *parent, bool floating)
+    : QToolBar(parent),
+      settings(new QSettings(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane"), this))
+{
+    if (floating) {
+        setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+        setFloatable(true);
+    }
+    setWindowTitle(tr("Quorvane Plus - Tool bar"));
+
+    toolGroup = new QActionGroup(this);
+    connect(toolGroup, &QActionGroup::triggered, this, &CMyToolBar::slot_ToolButtonClicked);
+    toolGroup->setExclusive(true);
+    addTools(toolGroup, {dtCrop, dtRectangle, dtEllipse, dtLine, dtPen, dtText});
+
+    shapeGroup = new QActionGroup(this);
+    connect(shapeGroup, &QActionGroup::triggered, this, &CMyToolBar::slot_ToolButtonClicked);
+
+    if (floating) {
+        auto *menu = new QMenu(this);
+        addTools(shapeGroup, {dtArrow, dtArrowBug, dtArrowOk, dtArrowQuestion, dtArrowWtf,
+                              dtArrowCounter, dtArrowCancel, dtArrowLeftMouse, dtArrowRightMouse});
+        addGroupSeparator(shapeGroup);
+        addTools(shapeGroup, {dtArrowBlonde, dtSlingshot});
+        shapeGroup->setExclusive(true);
+        menu->addActions(shapeGroup->actions());
+
+        shapesButton = new QToolButton(this);
+        shapesButton->setIcon(QIcon(QStringLiteral(":/images/objects32x32.png")));
+        shapesButton->setMenu(menu);
+        shapesButton->setPopupMode(QToolButton::DelayedPopup);
+        shapesButton->setDefaultAction(shapeGroup->actions().constFirst());
+        connect(shapesButton, &QToolButton::pressed, this, &CMyToolBar::slot_ToolButtonClick);
+        connect(shapesButton, &QToolButton::triggered, this,
+                &CMyToolBar::slot_ToolButtonShapesActionClicked);
+    } else {
+        addGroupSeparator(toolGroup);
+        addTools(toolGroup, {dtArrow, dtArrowBug, dtArrowOk, dtArrowQuestion, dtArrowWtf,
+                             dtArrowCounter, dtArrowCancel, dtArrowLeftMouse, dtArrowRightMouse});
+        addGroupSeparator(toolGroup);
+        addTools(toolGroup, {dtArrowBlonde, dtSlingshot});
+    }
+
+    addGroupSeparator(toolGroup);
+    addTools(toolGroup, {dtPicture, dtBlur, dtDelete});
+    addGroupSeparator(toolGroup);
+    addTools(toolGroup, {dtPenColor, dtPenWidth});
+    addGroupSeparator(toolGroup);
+    addTools(toolGroup, {dtSave, dtUpload});
+    if (floating) {
+        addGroupSeparator(toolGroup);
+        addTools(toolGroup, {dtClose});
+    }
+
+    addActions(toolGroup->actions());
+    if (shapesButton)
+        insertWidget(toolGroup->actions().at(1), shapesButton);
+}
+
+CMyToolBar::~CMyToolBar() = default;
+
+void CMyToolBar::addTools(QActionGroup *group, std::initializer_list<DrawTools> types)
+{
+    for (DrawTools type : types)
+        group->addAction(new CToolAction(this, type));
+}
+
+void CMyToolBar::addGroupSeparator(QActionGroup *group)
+{
+    auto *separator = new QAction(this);
+    separator->setSeparator(true);
+    group->addAction(separator);
+}
+
+void CMyToolBar::slot_ToolButtonClicked(QAction *Action)
+{
+    if (!Action->isChecked()) {
+        emit signal_ActionTriggered(dtNone);
+        return;
+    }
+    auto *tool = qobject_cast<CToolAction *>(Action);
+    if (!tool)
+        return;
+
+    switch (tool->type) {
+    case dtPenColor:
+        choosePenColor();
+        tool->setChecked(false);
+        break;
+    case dtPenWidth:
+        choosePenWidth();
+        tool->setChecked(false);
+        break;
+    case dtUpload:
+        // Stays disabled until the owner reports the upload has finished.
+        tool->setEnabled(false);
+        emit signal_StartUpload();
+        break;
+    default:
+        emit signal_ActionTriggered(tool->type);
+        switch (tool->type) {
+        case dtPen:
+        case dtEllipse:
+        case dtRectangle:
+        case dtLine:
+        case dtCrop:
+        case dtText:
+        case dtSlingshot:
+        case dtBlur:
+        case dtPicture:
+        case dtDelete:
+        case dtSave:
+            // The shapes button mirrors its own group, which this pick does not clear.
+            if (shapesButton)
+                shapesButton->setChecked(false);
+            break;
+        default:
+            break;
+        }
+        break;
+    }
+}
+
+void CMyToolBar::choosePenColor()
+{
+    const QColor current =
+        settings->value(QStringLiteral("DefaultPenColor"), QColor(Qt::red)).value<QColor>();
+    const QColor chosen = QColorDialog::getColor(current, this, tr("Select Color"));
+    if (!chosen.isValid())
+        return;
+    settings->setValue(QStringLiteral("DefaultPenColor"), chosen);
+    emit signal_PenColorIsChanged(chosen);
+}
+
+void CMyToolBar::choosePenWidth()
+{
+    const int current = settings->value(QStringLiteral("DefaultPenWidth"), "6").toInt();
+    bool accepted = false;
+    const int chosen = QInputDialog::getInt(this, tr("Customize pen width"), tr("Pixels:"), current,
+                                            1, 50, 1, &accepted);
+    if (!accepted)
+        return;
+    settings->setValue(QStringLiteral("DefaultPenWidth"), chosen);
+    emit signal_PenWidthIsChanged(chosen);
+}
+
+void CMyToolBar::slot_DisableAction(DrawTools CurrentTool)
+{
+    Q_UNUSED(CurrentTool);
+    for (QAction *action : shapeGroup->actions()) {
+        if (auto *tool = qobject_cast<CToolAction *>(action))
+            tool->setChecked(false);
+    }
+    for (QAction *action : toolGroup->actions()) {
+        auto *tool = qobject_cast<CToolAction *>(action);
+        if (!tool)
+            continue;
+        tool->setChecked(false);
+        if (tool->type == dtDelete)
+            tool->setEnabled(false);
+    }
+    emit signal_ActionTriggered(dtNone);
+}
+
+void CMyToolBar::slot_EnableAction(DrawTools CurrentTool)
+{
+    for (QAction *action : toolGroup->actions()) {
+        auto *tool = qobject_cast<CToolAction *>(action);
+        if (!tool || tool->type != CurrentTool)
+            continue;
+        tool->setEnabled(true);
+        if (CurrentTool == dtUpload)
+            tool->setChecked(false);
+        return;
+    }
+}
+
+void CMyToolBar::slot_ToolButtonClick()
+{
+    slot_DisableAction(dtNone);
+}
+
+void CMyToolBar::slot_ToolButtonShapesActionClicked(QAction *Action)
+{
+    // The docked bar has no drop-down.
+    if (shapesButton)
+        shapesButton->setDefaultAction(Action);
+}
