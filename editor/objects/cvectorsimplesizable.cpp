@@ -1,0 +1,184 @@
+#include "cvectorsimplesizable.h"
+
+#include <QFont>
+#include <QLineF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QtMath>
+
+#include <cmath>
+
+namespace {
+
+// Turns the line about its first point to the nearest 15-degree step; the
+// length and the first point stay.
+QLineF snapped(QLineF line)
+{
+    line.setAngle(CVectorSimpleSizable::snappedAngle(line.angle()));
+    return line;
+}
+
+// Halves upward, also for negative coordinates (qRound takes them away from
+// zero).
+int roundHalfUp(qreal value)
+{
+    return int(std::floor(value + 0.5));
+}
+
+} // namespace
+
+CVectorSimpleSizable::CVectorSimpleSizable(int penWidth, const QColor &color, QPointF pressPoint,
+                                           int addon, int number)
+    : CVectorObject(penWidth, color, addon), number(number), startPoint(pressPoint),
+      endPoint(pressPoint), grabbedEnd(0)
+{}
+
+qreal CVectorSimpleSizable::snappedAngle(qreal degrees)
+{
+    return std::round(degrees / 15.0) * 15.0;
+}
+
+bool CVectorSimpleSizable::MousePress(QMouseEvent *event)
+{
+    // The ends of an unselected object are not live.
+    if (state == osIdle) {
+        CVectorObject::MousePress(event);
+        return false;
+    }
+    const QPointF pos = event->position();
+    if (circleAround(startPoint, 15).contains(pos)) {
+        state = osResizing;
+        grabbedEnd = 1;
+    } else if (circleAround(endPoint, 15).contains(pos)) {
+        state = osResizing;
+        grabbedEnd = 2;
+    } else {
+        grabbedEnd = 0;
+    }
+    CVectorObject::MousePress(event);
+    const bool grabbed = grabbedEnd != 0;
+    if (grabbed)
+        emit Selected(true);
+    return grabbed;
+}
+
+void CVectorSimpleSizable::MouseMove(QMouseEvent *event)
+{
+    const QPointF pos = event->position();
+    const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
+    switch (state) {
+    case osDrawing:
+        endPoint = pos;
+        if (shift)
+            endPoint = snapped(QLineF(startPoint, endPoint)).p2();
+        reportPoints();
+        break;
+    case osMoving: {
+        const QPointF delta = pos - lastPos;
+        startPoint += delta;
+        endPoint += delta;
+        reportPoints();
+        break;
+    }
+    case osResizing:
+        if (grabbedEnd == 1) {
+            startPoint = pos;
+            if (shift)
+                startPoint = snapped(QLineF(endPoint, startPoint)).p2();
+        } else if (grabbedEnd == 2) {
+            endPoint = pos;
+            if (shift)
+                endPoint = snapped(QLineF(startPoint, endPoint)).p2();
+        }
+        reportPoints();
+        break;
+    default:
+        break;
+    }
+    CVectorObject::MouseMove(event);
+}
+
+void CVectorSimpleSizable::MoveBy(int dx, int dy, QRectF area)
+{
+    startPoint += QPointF(dx, dy);
+    endPoint += QPointF(dx, dy);
+    CVectorObject::MoveBy(dx, dy, area);
+}
+
+void CVectorSimpleSizable::Draw(QPainter *painter)
+{
+    const int hw = addonPixmap.width() / 2;
+    const int hh = addonPixmap.height() / 2;
+    QPainterPath circle;
+    circle.addEllipse(QRectF(startPoint.x() - hw, startPoint.y() - hh, 48.0, 48.0));
+    // int() truncates toward zero, which is where the picture is placed.
+    const QPoint picturePos(int(startPoint.x() - hw), int(startPoint.y() - hh));
+
+    if (addon == daCounter) {
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->drawPixmap(picturePos, addonPixmap);
+        strokeWithShadow(painter, circle, objectPen(penColor, 2.0));
+        int offset = 8;
+        QFont font(QStringLiteral("Tahoma"), 20);
+        if (number >= 100) {
+            offset = 20;
+            font.setPointSize(18);
+        } else if (number >= 10) {
+            offset = 15;
+        }
+        painter->setFont(font);
+        QString text;
+        text.setNum(number);
+        painter->drawText(
+            QPoint(roundHalfUp(startPoint.x()) - offset, roundHalfUp(startPoint.y()) + 10), text);
+        painter->setRenderHint(QPainter::Antialiasing, false);
+    } else if (addon >= daBug && addon <= daRightMouse) {
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        const QColor circleColor = addon == daBlonde ? QColor(255, 0, 255, 100) : penColor;
+        strokeWithShadow(painter, circle, objectPen(circleColor, 2.0));
+        painter->drawPixmap(picturePos, addonPixmap);
+        painter->setRenderHint(QPainter::Antialiasing, false);
+    }
+
+    if (state != osIdle) {
+        painter->drawPixmap(QPoint(int(startPoint.x() - 6), int(startPoint.y() - 6)), handlePixmap);
+        painter->drawPixmap(QPoint(int(endPoint.x() - 6), int(endPoint.y() - 6)), handlePixmap);
+    }
+}
+
+QPainterPath CVectorSimpleSizable::hitBand() const
+{
+    const qreal d = qMax(penWidth, 5);
+    const qreal a = QLineF(startPoint, endPoint).angle();
+    // The point at distance d from p in direction b (degrees, counter-clockwise
+    // on the screen, whose y axis points down).
+    const auto away = [d](QPointF p, qreal b) {
+        const qreal r = qDegreesToRadians(b);
+        return QPointF(p.x() + d * std::cos(r), p.y() - d * std::sin(r));
+    };
+    QPainterPath band;
+    band.moveTo(away(startPoint, a - 90));
+    band.lineTo(away(endPoint, a - 90));
+    band.lineTo(away(endPoint, a + 90));
+    band.lineTo(away(startPoint, a + 90));
+    band.closeSubpath();
+    return band;
+}
+
+QPainterPath CVectorSimpleSizable::circleAround(QPointF centre, qreal radius)
+{
+    QPainterPath path;
+    path.addEllipse(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius));
+    return path;
+}
+
+void CVectorSimpleSizable::reportSelected()
+{
+    emit Selected(true);
+    reportPoints();
+}
+
+void CVectorSimpleSizable::reportPoints()
+{
+    emit signal_ObjectInfo(startPoint, endPoint, static_cast<DrawTools>(type));
+}

@@ -1,0 +1,41 @@
+#ifndef CVECTORSIMPLESIZABLE_H
+#define CVECTORSIMPLESIZABLE_H
+
+#include "cvectorobject.h"
+
+#include <QPainterPath>
+
+// Base of the objects defined by two points (line, arrows): drags the second
+// point out, moves the object, reshapes it by either end of a selected object
+// and draws the arrow badge at startPoint and the end handles.
+class CVectorSimpleSizable : public CVectorObject
+{
+public:
+    CVectorSimpleSizable(int penWidth, const QColor &color, QPointF pressPoint, int addon,
+                         int number);
+
+    void Draw(QPainter *painter) override;
+    void MouseMove(QMouseEvent *event) override;
+    bool MousePress(QMouseEvent *event) override;
+    void MoveBy(int dx, int dy, QRectF area) override;
+
+    // Nearest multiple of 15 degrees, halves away from zero (7.5 gives 15).
+    static qreal snappedAngle(qreal degrees);
+
+    int number;
+    QPointF startPoint;
+    QPointF endPoint;
+    int grabbedEnd;
+
+protected:
+    // The body band shared by the line and the arrow: a rectangle of half-width
+    // max(penWidth, 5) along the segment, ending at the two points.
+    QPainterPath hitBand() const;
+    // The ellipse inscribed in the square of side 2 * radius around centre.
+    static QPainterPath circleAround(QPointF centre, qreal radius);
+    // Reports a press the object took: selected, with its two points.
+    void reportSelected();
+    void reportPoints();
+};
+
+#endif // CVECTORSIMPLESIZABLE_H
