@@ -1,0 +1,189 @@
+#include "cuploader.h"
+
+#include "cuploadreply.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QUrl>
+
+namespace {
+
+const char defaultUploadHost[] = "127.0.0.1:8466";
+
+CUploader::UrlOpener &urlOpener()
+{
+    static CUploader::UrlOpener opener;
+    return opener;
+}
+
+} // namespace
+
+CUploader::CUploader(QObject *parent)
+    : QObject(parent), uploadHost(DefaultUploadHost()),
+      uploadPath(QStringLiteral("/upload_3_0.php")), imageHost(uploadHost),
+      network(new QNetworkAccessManager(this))
+{}
+
+QString CUploader::DefaultUploadHost()
+{
+    const QString host = qEnvironmentVariable("QUORVANE_UPLOAD_HOST").trimmed();
+    return host.isEmpty() ? QString::fromLatin1(defaultUploadHost) : host;
+}
+
+const QStringList &CUploader::RetiredKeys()
+{
+    static const QStringList keys{
+        QStringLiteral("10383027465512093847561029384756"),
+        QStringLiteral("28374650192837465019283746501928"),
+        QStringLiteral("55512340876123098765432101234567"),
+        QStringLiteral("00000000000000000000000000000000"),
+        QStringLiteral("12345678901234567890123456789012"),
+        QStringLiteral("73625140817263540918273645091827"),
+        QStringLiteral("88888888888888888888888888888888"),
+        QStringLiteral("40213768502134786502318476502134"),
+        QStringLiteral("6071829304152637480910213243546"),
+    };
+    return keys;
+}
+
+void CUploader::SetTransferTimeout(int msec)
+{
+    transferTimeout = msec;
+}
+
+void CUploader::SetUrlOpener(UrlOpener opener)
+{
+    urlOpener() = std::move(opener);
+}
+
+QString CUploader::RandomDigits(int count)
+{
+    // The key identifies the installation to the host: it must not be
+    // guessable, so it comes from the system's generator.
+    QString digits;
+    digits.reserve(count);
+    for (int i = 0; i < count; ++i)
+        digits.append(QLatin1Char(char('0' + QRandomGenerator::system()->bounded(9))));
+    return digits;
+}
+
+void CUploader::StartUpload(const QPixmap &picture)
+{
+    QSettings settings(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane"));
+
+    QByteArray image;
+    QBuffer buffer(&image);
+    buffer.open(QIODevice::ReadWrite);
+    const char *format =
+        settings.value(QStringLiteral("OutputPixmapFormat")).toString() == QLatin1String("png")
+            ? "PNG"
+            : "JPG";
+    const int quality = settings.value(QStringLiteral("OutputPixmapQuality"), "80").toInt();
+    picture.save(&buffer, format, quality);
+
+    const QByteArray boundary = RandomDigits(10).toLatin1();
+
+    const QString storedKey = settings.value(QStringLiteral("pk"), "x").toString();
+    if (storedKey == QLatin1String("x") || RetiredKeys().contains(storedKey))
+        settings.setValue(QStringLiteral("pk"), RandomDigits(32));
+
+    const QByteArray crlf("\r\n");
+    QByteArray body;
+    body += "--" + boundary + crlf;
+    body += "Content-Disposition: form-data;name=\"pk\"" + crlf + crlf;
+    body += settings.value(QStringLiteral("pk"), "undefined").toString().toLatin1() + crlf;
+    body += "--" + boundary + crlf;
+    body += "Content-Disposition: form-data;name=\"uk\"" + crlf + crlf;
+    body += settings.value(QStringLiteral("uk"), "undefined").toString().toLatin1() + crlf;
+    body += "--" + boundary + crlf;
+    body += "Content-Disposition: form-data; name=\"screenfile\"; filename=\"x1\"" + crlf;
+    body += "Content-Type: image/png" + crlf + crlf;
+    body += image;
+    body += crlf;
+    body += "--" + boundary + "--";
+
+    // The host text goes through QUrl so that only its host and port can
+    // steer the connection; the path is always our own.
+    const QUrl address(QStringLiteral("http://") + uploadHost);
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(address.host());
+    url.setPort(address.port(80));
+    url.setPath(uploadPath);
+
+    QNetworkRequest request(url);
+    request.setRawHeader("Host", uploadHost.toLatin1());
+    request.setRawHeader("Cache-Control", "no-cache");
+    request.setRawHeader("Accept", "*/*");
+    request.setRawHeader("User-Agent", "Quorvane uploader");
+    request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + boundary);
+    request.setRawHeader("Content-Length", QByteArray::number(body.size()));
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(transferTimeout);
+
+    currentClient = network->post(request, body);
+    connect(currentClient, &QNetworkReply::finished, this, &CUploader::UploadFinished);
+}
+
+void CUploader::UploadFinished()
+{
+    // Read the reply that finished, which is the current one while callers
+    // keep to one upload at a time, and stays right when they do not.
+    auto *reply = qobject_cast<QNetworkReply *>(sender());
+    if (!reply)
+        reply = currentClient;
+    if (!reply)
+        return;
+
+    // An aborted reply (time-out) is closed and has nothing to read.
+    const QString text =
+        CUploadReply::DecodeAnswer(reply->isOpen() ? reply->readAll() : QByteArray());
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
+        const QString reason =
+            reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        emit LinkReceived(QStringLiteral("Error:") + QString::number(status.toInt()) +
+                          (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
+        return;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        emit LinkReceived(QStringLiteral("Error:") + reply->errorString());
+        return;
+    }
+
+    const QStringList fields = CUploadReply::SplitFields(text);
+
+    QSettings settings(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane"));
+    const int mode = settings.value(QStringLiteral("ClipboardContent"), 0).toInt();
+    const QString pattern =
+        settings.value(QStringLiteral("Template1"), CUploadReply::DefaultTemplate()).toString();
+    const QString link = CUploadReply::ClipboardText(mode, fields, pattern, imageHost);
+
+    QApplication::clipboard()->setText(link, QClipboard::Clipboard);
+
+    // The link comes from the network: only a web address may reach the
+    // browser, never a file or a custom scheme that starts a program.
+    if (settings.value(QStringLiteral("cbAutoOpenBrowser"), "false").toBool() &&
+        CUploadReply::ModeOpensBrowser(mode) && CUploadReply::IsWebLink(link)) {
+        const QUrl url(link);
+        if (urlOpener())
+            urlOpener()(url);
+        else
+            QDesktopServices::openUrl(url);
+    }
+
+    emit LinkReceived(tr("Link to your screenshot:") + QLatin1Char('\n') + link +
+                      QLatin1String("\n\n") +
+                      tr("It has been copied into clipboard.\nPress CTRL+V or SHIFT+INS for paste "
+                         "link anywhere."));
+}

@@ -1,0 +1,35 @@
+#ifndef CVECTORPEN_H
+#define CVECTORPEN_H
+
+#include "cvectorobject.h"
+
+#include <QPainterPath>
+#include <QPolygonF>
+
+// A freehand stroke: every mouse move while it is drawn adds a point. It is
+// selected by a press inside the region the stroke encloses and then moved.
+class CVectorPen : public CVectorObject
+{
+public:
+    CVectorPen(int penWidth, const QColor &color);
+
+    void Draw(QPainter *painter) override;
+    void MouseMove(QMouseEvent *event) override;
+    bool MousePress(QMouseEvent *event) override;
+    void MoveBy(int dx, int dy, QRectF area) override;
+
+    QPolygonF points;
+    // Through every point but the last; empty until there are three points.
+    QPainterPath hitPath;
+
+private:
+    void updateHitPath();
+
+    // How many leading points of the current `points` hitPath was built
+    // from; 0 once the points have moved away from it. Lets a stroke being
+    // drawn extend its path by one segment, and an untouched stroke skip the
+    // rebuild that every canvas move would otherwise cost.
+    int hitPathSource = 0;
+};
+
+#endif // CVECTORPEN_H

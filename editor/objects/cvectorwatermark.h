@@ -1,0 +1,32 @@
+#ifndef CVECTORWATERMARK_H
+#define CVECTORWATERMARK_H
+
+#include "cvectorobject.h"
+
+#include <QPixmap>
+#include <QString>
+
+// Marks the image in one corner with a text, a picture or the moment the
+// canvas was built. It takes no mouse work: the canvas re-anchors it to the
+// picture with MoveBy before drawing it.
+class CVectorWatermark : public CVectorObject
+{
+public:
+    CVectorWatermark(int position, int x, int y, const QString &text, const QString &fileName,
+                     int kind);
+
+    void Draw(QPainter *painter) override;
+    void MoveBy(int dx, int dy, QRectF area) override;
+
+    int x;
+    int y;
+    QString text;
+    QString fileName;
+    int kind;
+    bool pictureLoaded;
+    QPixmap picture;
+    // 0 left top, 1 left bottom, 2 right top, 3 right bottom.
+    int position;
+};
+
+#endif // CVECTORWATERMARK_H

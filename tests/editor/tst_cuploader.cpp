@@ -1,0 +1,500 @@
+#include "cuploader.h"
+#include "testsettings.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+// Records each request that reaches it exactly as sent and answers it with
+// a canned response, or with nothing at all.
+class RequestCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    struct Request
+    {
+        QByteArray requestLine;
+        QList<QPair<QByteArray, QByteArray>> fields;
+        QByteArray body;
+    };
+
+    explicit RequestCatcher(quint16 port = 0)
+    {
+        connect(&server, &QTcpServer::newConnection, this, &RequestCatcher::accept);
+        listening = server.listen(QHostAddress::LocalHost, port);
+    }
+
+    static QByteArray response(const QByteArray &status, const QByteArray &body)
+    {
+        return "HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\nContent-Length: " +
+               QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    }
+
+    QString host() const { return QStringLiteral("127.0.0.1:%1").arg(server.serverPort()); }
+
+    bool listening = false;
+    QTcpServer server;
+    QList<Request> requests;
+    QByteArray answer = response("200 OK", "page\\rforum\\rblog\\rshort\\rfile");
+    bool silent = false;
+
+signals:
+    void captured();
+
+private:
+    void accept()
+    {
+        while (QTcpSocket *socket = server.nextPendingConnection()) {
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            auto *data = new QByteArray;
+            connect(socket, &QObject::destroyed, [data] { delete data; });
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket, data] {
+                data->append(socket->readAll());
+                if (parse(*data)) {
+                    data->clear();
+                    if (!silent) {
+                        socket->write(answer);
+                        socket->disconnectFromHost();
+                    }
+                    emit captured();
+                }
+            });
+        }
+    }
+
+    bool parse(const QByteArray &data)
+    {
+        const qsizetype headEnd = data.indexOf("\r\n\r\n");
+        if (headEnd < 0)
+            return false;
+        Request request;
+        const QList<QByteArray> lines = data.left(headEnd).split('\n');
+        request.requestLine = lines.value(0).trimmed();
+        qsizetype length = 0;
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QByteArray line = lines.at(i).trimmed();
+            const qsizetype colon = line.indexOf(':');
+            const QByteArray name = line.left(colon);
+            const QByteArray value = line.mid(colon + 1).trimmed();
+            request.fields.append({name, value});
+            if (name.compare("Content-Length", Qt::CaseInsensitive) == 0)
+                length = value.toLongLong();
+        }
+        if (data.size() < headEnd + 4 + length)
+            return false;
+        request.body = data.mid(headEnd + 4, length);
+        requests.append(request);
+        return true;
+    }
+};
+
+class tst_CUploader : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void request_data();
+    void request();
+    void defaultPort();
+    void nullPicture();
+    void installationKey_data();
+    void installationKey();
+    void reply_data();
+    void reply();
+    void browser_data();
+    void browser();
+    void errors_data();
+    void errors();
+
+private:
+    // Uploads through a fresh uploader aimed at the catcher and waits for the
+    // request (and, unless the catcher is silent, for the report).
+    QString upload(RequestCatcher &catcher, const QPixmap &picture = testPicture(),
+                   int timeout = 60000);
+    static QPixmap testPicture();
+    static QByteArray bodyPart(const QByteArray &body, const QByteArray &boundary, int index);
+
+    QList<QUrl> opened;
+};
+
+void tst_CUploader::initTestCase()
+{
+    QVERIFY(TestSettings::isolated());
+}
+
+void tst_CUploader::init()
+{
+    TestSettings::clear();
+    opened.clear();
+    CUploader::SetUrlOpener([this](const QUrl &url) { opened.append(url); });
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+}
+
+void tst_CUploader::cleanup()
+{
+    CUploader::SetUrlOpener({});
+    qunsetenv("QUORVANE_UPLOAD_HOST");
+}
+
+QPixmap tst_CUploader::testPicture()
+{
+    QImage image(64, 40, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 4, y * 6, (x * y) % 256));
+    return QPixmap::fromImage(image);
+}
+
+QString tst_CUploader::upload(RequestCatcher &catcher, const QPixmap &picture, int timeout)
+{
+    if (!catcher.listening)
+        return QStringLiteral("catcher not listening");
+    qputenv("QUORVANE_UPLOAD_HOST", catcher.host().toLatin1());
+    CUploader uploader(nullptr);
+    uploader.SetTransferTimeout(timeout);
+    QSignalSpy reports(&uploader, &CUploader::LinkReceived);
+    QSignalSpy captured(&catcher, &RequestCatcher::captured);
+    QElapsedTimer started;
+    started.start();
+    uploader.StartUpload(picture);
+    if (started.elapsed() > 1000 || !reports.isEmpty() || !captured.isEmpty())
+        return QStringLiteral("StartUpload did not return at once");
+    if (!captured.wait(10000))
+        return QStringLiteral("no request");
+    if (reports.isEmpty() && !reports.wait(catcher.silent ? timeout + 10000 : 10000))
+        return QStringLiteral("no report");
+    return reports.constFirst().constFirst().toString();
+}
+
+QByteArray tst_CUploader::bodyPart(const QByteArray &body, const QByteArray &boundary, int index)
+{
+    const QByteArray marker = "--" + boundary + "\r\n";
+    qsizetype from = 0;
+    for (int i = 0; i <= index; ++i)
+        from = body.indexOf(marker, from) + marker.size();
+    const qsizetype start = body.indexOf("\r\n\r\n", from) + 4;
+    const qsizetype end = body.indexOf("\r\n--" + boundary, start);
+    return body.mid(start, end - start);
+}
+
+void tst_CUploader::request_data()
+{
+    QTest::addColumn<QVariant>("format");
+    QTest::addColumn<QVariant>("quality");
+    QTest::addColumn<QVariant>("uk");
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::addColumn<int>("encodedQuality");
+    QTest::addColumn<QByteArray>("sentUk");
+
+    QTest::newRow("png") << QVariant("png") << QVariant(50) << QVariant("user-key")
+                         << QByteArray("PNG") << 50 << QByteArray("user-key");
+    QTest::newRow("format and quality absent, uk absent")
+        << QVariant() << QVariant() << QVariant() << QByteArray("JPG") << 80
+        << QByteArray("undefined");
+    QTest::newRow("jpeg at 30") << QVariant("jpeg") << QVariant(30) << QVariant("k")
+                                << QByteArray("JPG") << 30 << QByteArray("k");
+    QTest::newRow("PNG in capitals is jpeg") << QVariant("PNG") << QVariant(90) << QVariant("")
+                                             << QByteArray("JPG") << 90 << QByteArray("");
+}
+
+void tst_CUploader::request()
+{
+    QFETCH(QVariant, format);
+    QFETCH(QVariant, quality);
+    QFETCH(QVariant, uk);
+    QFETCH(QByteArray, encoding);
+    QFETCH(int, encodedQuality);
+    QFETCH(QByteArray, sentUk);
+
+    QScopedPointer<QSettings> settings(TestSettings::open());
+    if (format.isValid())
+        settings->setValue("OutputPixmapFormat", format);
+    if (quality.isValid())
+        settings->setValue("OutputPixmapQuality", quality);
+    if (uk.isValid())
+        settings->setValue("uk", uk);
+    settings->sync();
+
+    RequestCatcher catcher;
+    upload(catcher);
+    QCOMPARE(catcher.requests.size(), 1);
+    const RequestCatcher::Request &sent = catcher.requests.constFirst();
+
+    QCOMPARE(sent.requestLine, QByteArray("POST /upload_3_0.php HTTP/1.1"));
+
+    QVERIFY2(sent.fields.size() >= 6, "too few header fields");
+    const QByteArray contentType = sent.fields.at(4).second;
+    const QRegularExpression typePattern("^multipart/form-data; boundary=([0-8]{10})$");
+    const QRegularExpressionMatch match = typePattern.match(QString::fromLatin1(contentType));
+    QVERIFY2(match.hasMatch(), contentType.constData());
+    const QByteArray boundary = match.captured(1).toLatin1();
+
+    const QList<QPair<QByteArray, QByteArray>> leading{
+        {"Host", catcher.host().toLatin1()},
+        {"Cache-Control", "no-cache"},
+        {"Accept", "*/*"},
+        {"User-Agent", "Quorvane uploader"},
+        {"Content-Type", contentType},
+        {"Content-Length", QByteArray::number(sent.body.size())},
+    };
+    QCOMPARE(sent.fields.mid(0, 6), leading);
+    // Only the client's own connection, encoding and language fields may follow.
+    const QList<QByteArray> clientFields{"connection", "accept-encoding", "accept-language"};
+    for (const auto &field : sent.fields.mid(6))
+        QVERIFY2(clientFields.contains(field.first.toLower()), field.first.constData());
+
+    QByteArray image;
+    QBuffer buffer(&image);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(testPicture().save(&buffer, encoding.constData(), encodedQuality));
+    const QByteArray pk = settings->value("pk").toString().toLatin1();
+    QVERIFY(!pk.isEmpty());
+
+    const QByteArray expected =
+        "--" + boundary + "\r\nContent-Disposition: form-data;name=\"pk\"\r\n\r\n" + pk + "\r\n--" +
+        boundary + "\r\nContent-Disposition: form-data;name=\"uk\"\r\n\r\n" + sentUk + "\r\n--" +
+        boundary +
+        "\r\nContent-Disposition: form-data; name=\"screenfile\"; filename=\"x1\"\r\n"
+        "Content-Type: image/png\r\n\r\n" +
+        image + "\r\n--" + boundary + "--";
+    QCOMPARE(sent.body, expected);
+    QCOMPARE(QImage::fromData(image).size(), testPicture().size());
+}
+
+void tst_CUploader::defaultPort()
+{
+    RequestCatcher catcher(80);
+    if (!catcher.listening)
+        QSKIP("port 80 on 127.0.0.1 is not available here");
+    qputenv("QUORVANE_UPLOAD_HOST", "127.0.0.1");
+    CUploader uploader(nullptr);
+    QSignalSpy captured(&catcher, &RequestCatcher::captured);
+    uploader.StartUpload(testPicture());
+    QVERIFY(captured.wait(10000));
+    QCOMPARE(catcher.requests.constFirst().fields.constFirst(),
+             (QPair<QByteArray, QByteArray>("Host", "127.0.0.1")));
+}
+
+void tst_CUploader::nullPicture()
+{
+    RequestCatcher catcher;
+    upload(catcher, QPixmap());
+    QCOMPARE(catcher.requests.size(), 1);
+    const RequestCatcher::Request &sent = catcher.requests.constFirst();
+    const QByteArray boundary = sent.fields.at(4).second.split('=').last();
+    QVERIFY(sent.body.endsWith("Content-Type: image/png\r\n\r\n\r\n--" + boundary + "--"));
+    QCOMPARE(sent.fields.at(5).second, QByteArray::number(sent.body.size()));
+}
+
+void tst_CUploader::installationKey_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<bool>("replaced");
+
+    QTest::newRow("absent") << QVariant() << true;
+    QTest::newRow("x") << QVariant("x") << true;
+    for (const QString &key : CUploader::RetiredKeys())
+        QTest::addRow("retired %s", qPrintable(key)) << QVariant(key) << true;
+    QTest::newRow("empty") << QVariant("") << false;
+    QTest::newRow("own key") << QVariant("01234567801234567801234567801234") << false;
+    QTest::newRow("part of a retired key")
+        << QVariant(CUploader::RetiredKeys().constFirst().left(31)) << false;
+    QTest::newRow("retired key with a trailing blank")
+        << QVariant(CUploader::RetiredKeys().constFirst() + ' ') << false;
+}
+
+void tst_CUploader::installationKey()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(bool, replaced);
+
+    QScopedPointer<QSettings> settings(TestSettings::open());
+    if (stored.isValid())
+        settings->setValue("pk", stored);
+    settings->sync();
+
+    RequestCatcher catcher;
+    upload(catcher);
+    upload(catcher);
+    QCOMPARE(catcher.requests.size(), 2);
+
+    const QByteArray boundary = catcher.requests.at(0).fields.at(4).second.split('=').last();
+    const QByteArray first = bodyPart(catcher.requests.at(0).body, boundary, 0);
+    const QByteArray boundary2 = catcher.requests.at(1).fields.at(4).second.split('=').last();
+    const QByteArray second = bodyPart(catcher.requests.at(1).body, boundary2, 0);
+
+    settings->sync();
+    QCOMPARE(settings->value("pk").toString().toLatin1(), first);
+    QCOMPARE(second, first);
+    if (replaced) {
+        QVERIFY2(QRegularExpression("^[0-8]{32}$").match(QString::fromLatin1(first)).hasMatch(),
+                 first.constData());
+        QVERIFY(!CUploader::RetiredKeys().contains(QString::fromLatin1(first)));
+    } else {
+        QCOMPARE(first, stored.toString().toLatin1());
+    }
+}
+
+void tst_CUploader::reply_data()
+{
+    QTest::addColumn<QVariant>("mode");
+    QTest::addColumn<QVariant>("pattern");
+    QTest::addColumn<QString>("link");
+
+    QTest::newRow("absent: page link") << QVariant() << QVariant() << "P";
+    QTest::newRow("0 page link") << QVariant(0) << QVariant() << "P";
+    QTest::newRow("1 forum code") << QVariant(1) << QVariant() << "F";
+    QTest::newRow("2 short link") << QVariant(2) << QVariant() << "S";
+    QTest::newRow("3 blog html") << QVariant(3) << QVariant() << "B";
+    QTest::newRow("4 default template")
+        << QVariant(4) << QVariant() << "<a href=\"P\"><img src=\"http://H/f.png\"></a>";
+    QTest::newRow("4 own template") << QVariant(4) << QVariant("[THUMBNAIL] [FILE] [LINK]")
+                                    << "http://H/small/f.png http://H/f.png P";
+    QTest::newRow("5 empty") << QVariant(5) << QVariant() << "";
+    QTest::newRow("-1 empty") << QVariant(-1) << QVariant() << "";
+}
+
+void tst_CUploader::reply()
+{
+    QFETCH(QVariant, mode);
+    QFETCH(QVariant, pattern);
+    QFETCH(QString, link);
+
+    QScopedPointer<QSettings> settings(TestSettings::open());
+    if (mode.isValid())
+        settings->setValue("ClipboardContent", mode);
+    if (pattern.isValid())
+        settings->setValue("Template1", pattern);
+    settings->setValue("cbAutoOpenBrowser", true);
+    settings->sync();
+
+    RequestCatcher catcher;
+    // The image host name follows the upload host, here "127.0.0.1:port".
+    const QByteArray file = "http://" + catcher.host().toLatin1() + "/f.png";
+    catcher.answer = RequestCatcher::response("200 OK", "P\\rF\\rB\\rS\\r" + file);
+    link.replace("http://H", "http://" + catcher.host());
+
+    const QString message = upload(catcher);
+    QCOMPARE(message, "Link to your screenshot:\n" + link +
+                          "\n\nIt has been copied into clipboard.\nPress CTRL+V or SHIFT+INS "
+                          "for paste link anywhere.");
+    QCOMPARE(QGuiApplication::clipboard()->text(), link);
+    QVERIFY(opened.isEmpty()); // none of these is a web address
+}
+
+void tst_CUploader::browser_data()
+{
+    QTest::addColumn<QVariant>("autoOpen");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("opens");
+
+    const QString web = QStringLiteral("http://127.0.0.1:8466/v/abc");
+    QTest::newRow("on, mode 0, http") << QVariant(true) << 0 << web << true;
+    QTest::newRow("on, mode 2, https") << QVariant(true) << 2 << "https://s.example/x" << true;
+    QTest::newRow("on, mode 1") << QVariant(true) << 1 << web << false;
+    QTest::newRow("on, mode 3") << QVariant(true) << 3 << web << false;
+    QTest::newRow("on, mode 4") << QVariant(true) << 4 << web << false;
+    QTest::newRow("off, mode 0") << QVariant(false) << 0 << web << false;
+    QTest::newRow("absent, mode 0") << QVariant() << 0 << web << false;
+    QTest::newRow("on, file url") << QVariant(true) << 0 << "file:///etc/passwd" << false;
+    QTest::newRow("on, custom scheme") << QVariant(true) << 2 << "steam://run/1" << false;
+    QTest::newRow("on, path") << QVariant(true) << 0 << "/usr/bin/xterm" << false;
+    QTest::newRow("on, javascript") << QVariant(true) << 0 << "javascript:alert(1)" << false;
+    QTest::newRow("on, empty") << QVariant(true) << 0 << "" << false;
+}
+
+void tst_CUploader::browser()
+{
+    QFETCH(QVariant, autoOpen);
+    QFETCH(int, mode);
+    QFETCH(QString, link);
+    QFETCH(bool, opens);
+
+    QScopedPointer<QSettings> settings(TestSettings::open());
+    settings->setValue("ClipboardContent", mode);
+    settings->setValue("Template1", "[LINK]");
+    if (autoOpen.isValid())
+        settings->setValue("cbAutoOpenBrowser", autoOpen);
+    settings->sync();
+
+    // The same text in every field, so every mode puts it on the clipboard.
+    const QByteArray l = link.toLatin1();
+    RequestCatcher catcher;
+    catcher.answer = RequestCatcher::response("200 OK", l + "\\r" + l + "\\r" + l + "\\r" + l);
+    upload(catcher);
+
+    QCOMPARE(QGuiApplication::clipboard()->text(), link);
+    QCOMPARE(opened, opens ? QList<QUrl>{QUrl(link)} : QList<QUrl>());
+}
+
+void tst_CUploader::errors_data()
+{
+    QTest::addColumn<QByteArray>("status");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("refused") << QByteArray() << "Error:Connection refused";
+    QTest::newRow("500") << QByteArray("500 Internal Server Error")
+                         << "Error:500 Internal Server Error";
+    QTest::newRow("404") << QByteArray("404 Not Found") << "Error:404 Not Found";
+    QTest::newRow("302 is not followed") << QByteArray("302 Found") << "Error:302 Found";
+    QTest::newRow("time-out") << QByteArray("silent") << "Error:";
+}
+
+void tst_CUploader::errors()
+{
+    QFETCH(QByteArray, status);
+    QFETCH(QString, message);
+
+    QScopedPointer<QSettings> settings(TestSettings::open());
+    settings->setValue("cbAutoOpenBrowser", true);
+    settings->sync();
+
+    QString report;
+    if (status.isEmpty()) {
+        quint16 port;
+        {
+            QTcpServer closed;
+            QVERIFY(closed.listen(QHostAddress::LocalHost));
+            port = closed.serverPort();
+        }
+        qputenv("QUORVANE_UPLOAD_HOST", QByteArray("127.0.0.1:") + QByteArray::number(port));
+        CUploader uploader(nullptr);
+        QSignalSpy reports(&uploader, &CUploader::LinkReceived);
+        uploader.StartUpload(testPicture());
+        QVERIFY(reports.wait(10000));
+        report = reports.constFirst().constFirst().toString();
+        QCOMPARE(report, message);
+    } else {
+        RequestCatcher catcher;
+        const QByteArray answer = "http://127.0.0.1/v/a\\rf\\rb\\rhttp://127.0.0.1/s\\rfile";
+        catcher.silent = status == "silent";
+        catcher.answer = RequestCatcher::response(status, answer);
+        if (status.startsWith("302"))
+            catcher.answer.replace("\r\n\r\n", "\r\nLocation: http://127.0.0.1:1/\r\n\r\n");
+        QElapsedTimer clock;
+        clock.start();
+        report = upload(catcher, testPicture(), 500);
+        if (catcher.silent) {
+            QVERIFY2(report.startsWith(message) && report.size() > message.size(),
+                     qPrintable(report));
+            QVERIFY2(report.contains("timed out", Qt::CaseInsensitive) ||
+                         report.contains("cancel", Qt::CaseInsensitive),
+                     qPrintable(report));
+            QVERIFY(clock.elapsed() < 8000);
+        } else {
+            QCOMPARE(report, message);
+        }
+    }
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    QVERIFY(opened.isEmpty());
+}
+
+QTEST_MAIN(tst_CUploader)
+#include "tst_cuploader.moc"

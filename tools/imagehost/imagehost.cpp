@@ -1,0 +1,229 @@
+#include "imagehost.h"
+
+#include "boundedtcpserver.h"
+#include "multipartform.h"
+
+#include <QBuffer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QImage>
+#include <QImageReader>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTcpSocket>
+
+using Status = QHttpServerResponder::StatusCode;
+
+namespace {
+
+const char uploadPath[] = "/upload_3_0.php";
+const char versionPath[] = "/get_current_version.php";
+const char currentVersion[] = "3.0";
+const int idLength = 12;
+const QString idPattern = QStringLiteral("[0-9a-z]{12}");
+
+QHttpServerResponse text(const QByteArray &message, Status status)
+{
+    return QHttpServerResponse("text/plain; charset=utf-8", message + '\n', status);
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+}
+
+QRegularExpressionMatch matchPath(const QString &pattern, const QString &path)
+{
+    return QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(path);
+}
+
+} // namespace
+
+ImageHost::ImageHost(const QString &dataFolder, QObject *parent)
+    : QAbstractHttpServer(parent), data(dataFolder), tcp(new BoundedTcpServer(maxUploadBytes, this))
+{}
+
+bool ImageHost::Listen(quint16 port)
+{
+    if (!data.mkpath(QStringLiteral("small"))) {
+        errorText = QStringLiteral("cannot create the data folder %1").arg(data.absolutePath());
+        return false;
+    }
+    if (!tcp->listen(QHostAddress::LocalHost, port)) {
+        errorText = tcp->errorString();
+        return false;
+    }
+    bind(tcp);
+    return true;
+}
+
+QString ImageHost::BaseUrl() const
+{
+    const quint16 port = tcp->serverPort();
+    const QString address = tcp->serverAddress().toString();
+    return port == 80 ? QStringLiteral("http://%1").arg(address)
+                      : QStringLiteral("http://%1:%2").arg(address).arg(port);
+}
+
+bool ImageHost::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    BoundedTcpServer::RequestHandled(socket);
+    respond(request).write(makeResponder(request, socket));
+    return true;
+}
+
+void ImageHost::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    text("Not found.", Status::NotFound).write(makeResponder(request, socket));
+}
+
+QHttpServerResponse ImageHost::respond(const QHttpServerRequest &request)
+{
+    const QString path = request.url().path();
+    const bool post = request.method() == QHttpServerRequest::Method::Post;
+    const bool get = request.method() == QHttpServerRequest::Method::Get;
+
+    if (path == QLatin1String(uploadPath)) {
+        if (!post)
+            return text("Uploads are sent with POST.", Status::MethodNotAllowed);
+        return upload(request);
+    }
+    if (path == QLatin1String(versionPath)) {
+        if (!post)
+            return text("The version is asked with POST.", Status::MethodNotAllowed);
+        return QHttpServerResponse("text/plain; charset=utf-8", QByteArray(currentVersion));
+    }
+
+    QRegularExpressionMatch match;
+    if ((match = matchPath(QStringLiteral("/v/(%1)").arg(idPattern), path)).hasMatch()) {
+        return get ? page(match.captured(1))
+                   : text("Only GET is served here.", Status::MethodNotAllowed);
+    }
+    if ((match = matchPath(QStringLiteral("/s/(%1)").arg(idPattern), path)).hasMatch()) {
+        if (!get)
+            return text("Only GET is served here.", Status::MethodNotAllowed);
+        if (storedName(match.captured(1)).isEmpty())
+            return text("No such screenshot.", Status::NotFound);
+        QHttpServerResponse redirect = text("Moved.", Status::Found);
+        redirect.addHeader("Location", (BaseUrl() + "/v/" + match.captured(1)).toLatin1());
+        return redirect;
+    }
+    const QString filePattern = QStringLiteral("/(small/)?(%1\\.(?:png|jpg))").arg(idPattern);
+    if ((match = matchPath(filePattern, path)).hasMatch()) {
+        return get ? file(match.captured(1), match.captured(2))
+                   : text("Only GET is served here.", Status::MethodNotAllowed);
+    }
+    return text("Not found.", Status::NotFound);
+}
+
+QHttpServerResponse ImageHost::upload(const QHttpServerRequest &request)
+{
+    const QByteArray boundary = MultipartForm::BoundaryOf(request.value("Content-Type"));
+    if (boundary.isEmpty())
+        return text("Expected a multipart/form-data upload.", Status::BadRequest);
+    const std::optional<QList<MultipartForm::Part>> parts =
+        MultipartForm::Parse(request.body(), boundary);
+    if (!parts)
+        return text("The multipart form is malformed.", Status::BadRequest);
+
+    const MultipartForm::Part *screen = nullptr;
+    for (const MultipartForm::Part &part : *parts) {
+        if (part.name == "screenfile")
+            screen = &part;
+    }
+    if (!screen)
+        return text("The form has no screenfile part.", Status::BadRequest);
+
+    // The sender's file name and part type are ignored: the content decides.
+    QBuffer buffer;
+    buffer.setData(screen->data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    QString extension;
+    if (format == "png")
+        extension = QStringLiteral("png");
+    else if (format == "jpeg")
+        extension = QStringLiteral("jpg");
+    const QImage image = extension.isEmpty() ? QImage() : reader.read();
+    if (image.isNull())
+        return text("The screenfile is not a PNG or JPEG image.", Status::UnsupportedMediaType);
+
+    QString id;
+    do {
+        id = newId();
+    } while (!storedName(id).isEmpty());
+    const QString name = id + QLatin1Char('.') + extension;
+
+    QImage thumbnail = image;
+    if (image.width() > thumbnailSize || image.height() > thumbnailSize)
+        thumbnail = image.scaled(thumbnailSize, thumbnailSize, Qt::KeepAspectRatio,
+                                 Qt::SmoothTransformation);
+    QByteArray thumbnailBytes;
+    QBuffer thumbnailBuffer(&thumbnailBytes);
+    thumbnailBuffer.open(QIODevice::WriteOnly);
+    // Thumbnail first: a stored upload always has its thumbnail.
+    if (!thumbnail.save(&thumbnailBuffer, format.constData()) ||
+        !writeFile(data.filePath(QStringLiteral("small/") + name), thumbnailBytes) ||
+        !writeFile(data.filePath(name), screen->data)) {
+        QFile::remove(data.filePath(QStringLiteral("small/") + name));
+        return text("The upload could not be stored.", Status::InternalServerError);
+    }
+
+    const QString base = BaseUrl();
+    const QString pageLink = base + "/v/" + id;
+    const QString fileLink = base + QLatin1Char('/') + name;
+    const QString thumbLink = base + "/small/" + name;
+    const QStringList fields{
+        pageLink,
+        "[url=" + pageLink + "][img]" + thumbLink + "[/img][/url]",
+        "<a href=\"" + pageLink + "\"><img src=\"" + thumbLink + "\" alt=\"Screenshot\"></a>",
+        base + "/s/" + id,
+        fileLink,
+    };
+    return QHttpServerResponse("text/plain; charset=utf-8",
+                               fields.join(QStringLiteral("\\r")).toLatin1());
+}
+
+QHttpServerResponse ImageHost::page(const QString &id) const
+{
+    const QString name = storedName(id);
+    if (name.isEmpty())
+        return text("No such screenshot.", Status::NotFound);
+    const QString html =
+        QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Screenshot "
+                       "%1</title></head>\n<body><a href=\"%2/%3\"><img src=\"%2/%3\" "
+                       "alt=\"Screenshot %1\"></a></body></html>\n")
+            .arg(id, BaseUrl(), name);
+    return QHttpServerResponse("text/html; charset=utf-8", html.toUtf8());
+}
+
+QHttpServerResponse ImageHost::file(const QString &folder, const QString &name) const
+{
+    QFile in(data.filePath(folder + name));
+    if (!in.open(QIODevice::ReadOnly))
+        return text("No such file.", Status::NotFound);
+    const QByteArray type = name.endsWith(QLatin1String(".png")) ? "image/png" : "image/jpeg";
+    return QHttpServerResponse(type, in.readAll());
+}
+
+QString ImageHost::storedName(const QString &id) const
+{
+    for (const char *extension : {".png", ".jpg"}) {
+        const QString name = id + QLatin1String(extension);
+        if (data.exists(name))
+            return name;
+    }
+    return QString();
+}
+
+QString ImageHost::newId()
+{
+    static const char alphabet[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    QString id;
+    for (int i = 0; i < idLength; ++i)
+        id.append(QLatin1Char(alphabet[QRandomGenerator::system()->bounded(36)]));
+    return id;
+}
