@@ -317,7 +317,8 @@ void MainWindow::open()
         form->showMaximized();
         form->show();
     } else {
-        form->close();
+        // Through its sub-window: the form alone would leave an empty one behind.
+        form->parentWidget()->close();
     }
 }
 

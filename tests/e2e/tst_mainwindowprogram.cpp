@@ -98,8 +98,11 @@ void tst_MainWindowProgram::capturesDrawSaveAndExit()
 
     session->click(icon.center());
     X11Session::Window window;
-    QVERIFY2(X11Session::waitFor([&] { return mainWindow(&window); }), "no main window");
-    QVERIFY(window.name.contains(QLatin1String("screenshot_")));
+    // Its title shows the maximized document's: "Quorvane Plus - [screenshot_...]".
+    QVERIFY2(X11Session::waitFor([&] {
+                 return mainWindow(&window) && window.name.contains(QLatin1String("screenshot_"));
+             }),
+             "no main window with the capture");
     const QString firstTitle = window.name;
     QTest::qWait(1100); // the second document gets a later time stamp in its title
     session->click(icon.center());
@@ -146,10 +149,22 @@ void tst_MainWindowProgram::capturesDrawSaveAndExit()
     QCOMPARE(saved.size(), QSize(1024, 768));
     const QPoint a = from - area.topLeft();
     const QPoint b = to - area.topLeft();
-    QCOMPARE(saved.pixelColor(a.x(), (a.y() + b.y()) / 2), QColor(Qt::red));
-    QCOMPARE(saved.pixelColor(b.x(), (a.y() + b.y()) / 2), QColor(Qt::red));
-    QCOMPARE(saved.pixelColor((a.x() + b.x()) / 2, a.y()), QColor(Qt::red));
-    QVERIFY(saved.pixelColor((a.x() + b.x()) / 2, (a.y() + b.y()) / 2) != QColor(Qt::red));
+    const QPoint middle = (a + b) / 2;
+    // The pen runs along each side; antialiasing may soften its outer pixels.
+    auto redAround = [&](QPoint p) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            for (int dy = -2; dy <= 2; ++dy) {
+                if (saved.pixelColor(p + QPoint(dx, dy)) == QColor(Qt::red))
+                    return true;
+            }
+        }
+        return false;
+    };
+    QVERIFY(redAround(QPoint(a.x(), middle.y())));
+    QVERIFY(redAround(QPoint(b.x(), middle.y())));
+    QVERIFY(redAround(QPoint(middle.x(), a.y())));
+    QVERIFY(redAround(QPoint(middle.x(), b.y())));
+    QVERIFY(!redAround(middle));
 
     // Exit closes the main window; the program keeps its tray icon.
     key(window.id, QStringLiteral("ctrl+q"));

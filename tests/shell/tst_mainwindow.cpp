@@ -160,9 +160,12 @@ void tst_MainWindow::init()
 
 void tst_MainWindow::cleanup()
 {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *w : windows) {
-        if (qobject_cast<MainWindow *>(w))
+    // Editors own windows of their own (dialogs, the floating bar) that go with them.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        windows << w;
+    for (const QPointer<QWidget> &w : windows) {
+        if (w && (qobject_cast<MainWindow *>(w.data())))
             delete w;
     }
     QApplication::setLayoutDirection(Qt::LeftToRight);
@@ -337,8 +340,8 @@ void tst_MainWindow::saveComesBeforeReset()
     tool(w, dtSave)->trigger();
     QVERIFY(second.seen());
 
-    const QImage withHandles(selected);
-    const QImage without(plain);
+    const QImage withHandles = QImage(selected);
+    const QImage without = QImage(plain);
     QVERIFY(!withHandles.isNull());
     QCOMPARE(withHandles.size(), QSize(200, 150));
     QVERIFY2(withHandles != without, "the first save ran after the reset");
@@ -399,8 +402,8 @@ void tst_MainWindow::commandsFollowActiveDocument()
         QCOMPARE(tool(w, dtRectangle)->isEnabled(), enabled);
         for (const QString &text : windowCommands)
             QVERIFY2(action(window, text)->isEnabled() == enabled, qPrintable(text));
-        QCOMPARE(window->actions().at(9)->isSeparator(), true);
-        QCOMPARE(window->actions().at(9)->isVisible(), enabled);
+        QCOMPARE(window->actions().at(8)->isSeparator(), true);
+        QCOMPARE(window->actions().at(8)->isVisible(), enabled);
         for (const QString &text :
              QStringList{"&New", "&Open...", "Switch layout direction", "E&xit"})
             QVERIFY(action(file, text)->isEnabled());
@@ -408,7 +411,7 @@ void tst_MainWindow::commandsFollowActiveDocument()
     check(false);
     CMdiScreenForm *form = addDocument(w);
     check(true);
-    form->close();
+    form->parentWidget()->close(); // the sub-window, as its title bar closes it
     QTRY_VERIFY(w.area()->subWindowList().isEmpty());
     check(false);
 }
@@ -427,14 +430,14 @@ void tst_MainWindow::windowMenuListsDocuments()
     emit window->aboutToShow();
 
     const QList<QAction *> all = window->actions();
-    QCOMPARE(all.size(), 10 + 12);
+    QCOMPARE(all.size(), 9 + 12); // the fixed commands, then one entry per document
     QStringList texts;
     QList<int> checked;
-    for (int i = 10; i < all.size(); ++i) {
+    for (int i = 9; i < all.size(); ++i) {
         texts << all.at(i)->text();
         QVERIFY(all.at(i)->isCheckable());
         if (all.at(i)->isChecked())
-            checked << i - 10;
+            checked << i - 9;
     }
     QCOMPARE(texts,
              (QStringList{"&1 doc1", "&2 doc2", "&3 doc3", "&4 doc4", "&5 doc5", "&6 doc6",
@@ -442,11 +445,11 @@ void tst_MainWindow::windowMenuListsDocuments()
     QCOMPARE(checked, QList<int>{3});
 
     // Choosing an entry activates its document; a rebuild moves the check mark.
-    all.at(10 + 10)->trigger();
+    all.at(9 + 10)->trigger();
     QCOMPARE(w.activeScreenForm(), forms.at(10));
     emit window->aboutToShow();
-    QVERIFY(window->actions().at(10 + 10)->isChecked());
-    QVERIFY(!window->actions().at(10 + 3)->isChecked());
+    QVERIFY(window->actions().at(9 + 10)->isChecked());
+    QVERIFY(!window->actions().at(9 + 3)->isChecked());
 }
 
 void tst_MainWindow::switchLayoutDirection()
@@ -552,7 +555,7 @@ void tst_MainWindow::saveWritesChosenFile()
     ModalDriver driver(ModalDriver::chooseFile(target));
     saveAction->trigger();
     QVERIFY(driver.seen());
-    const QImage saved(target);
+    const QImage saved = QImage(target);
     QCOMPARE(saved.size(), QSize(50, 40));
     QCOMPARE(saved.pixelColor(10, 10), QColor(Qt::white));
     QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("File saved"));

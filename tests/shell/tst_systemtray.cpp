@@ -52,9 +52,12 @@ void tst_SystemTray::init()
 
 void tst_SystemTray::cleanup()
 {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *w : windows) {
-        if (qobject_cast<CScreen *>(w) || qobject_cast<MainWindow *>(w))
+    // Editors own windows of their own (dialogs, the floating bar) that go with them.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        windows << w;
+    for (const QPointer<QWidget> &w : windows) {
+        if (w && (qobject_cast<CScreen *>(w.data()) || qobject_cast<MainWindow *>(w.data())))
             delete w;
     }
     QGuiApplication::clipboard()->clear();
