@@ -1,5 +1,6 @@
 #include "cuploader.h"
 
+#include "caccountkey.h"
 #include "cuploadreply.h"
 
 #include <QApplication>
@@ -101,7 +102,7 @@ void CUploader::StartUpload(const QPixmap &picture)
     body += settings.value(QStringLiteral("pk"), "undefined").toString().toLatin1() + crlf;
     body += "--" + boundary + crlf;
     body += "Content-Disposition: form-data;name=\"uk\"" + crlf + crlf;
-    body += settings.value(QStringLiteral("uk"), "undefined").toString().toLatin1() + crlf;
+    body += CAccountKey::read().toLatin1() + crlf;
     body += "--" + boundary + crlf;
     body += "Content-Disposition: form-data; name=\"screenfile\"; filename=\"x1\"" + crlf;
     body += "Content-Type: image/png" + crlf + crlf;

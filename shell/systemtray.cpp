@@ -1,6 +1,7 @@
 #include "systemtray.h"
 
 #include "cscreen.h"
+#include "csettings.h"
 #include "mainwindow.h"
 
 #include <QAction>
@@ -121,9 +122,12 @@ void SystemTray::ClipboardScreenshot()
 
 void SystemTray::Options()
 {
-    // The settings dialog arrives with its own change; until then the entry
-    // only guards against re-entry, as it will with the dialog open.
+    // The entry does nothing while the dialog is open.
     disconnect(settingsAction, &QAction::triggered, this, &SystemTray::Options);
+    auto *dialog = new CSettings(nullptr);
+    dialog->setModal(true);
+    dialog->exec();
+    delete dialog;
     connect(settingsAction, &QAction::triggered, this, &SystemTray::Options);
 }
 

@@ -1,4 +1,6 @@
+#include "caccountkey.h"
 #include "cuploader.h"
+#include "testsecretstore.h"
 #include "testsettings.h"
 
 #include <QBuffer>
@@ -103,6 +105,7 @@ private slots:
     void request();
     void defaultPort();
     void nullPicture();
+    void accountKeyFromStore();
     void installationKey_data();
     void installationKey();
     void reply_data();
@@ -121,16 +124,21 @@ private:
     static QByteArray bodyPart(const QByteArray &body, const QByteArray &boundary, int index);
 
     QList<QUrl> opened;
+    bool withService = false;
 };
 
 void tst_CUploader::initTestCase()
 {
+    withService = TestSecretStore::prepare();
     QVERIFY(TestSettings::isolated());
 }
 
 void tst_CUploader::init()
 {
     TestSettings::clear();
+    CAccountKey::forgetSession();
+    if (withService)
+        TestSecretStore::clear();
     opened.clear();
     CUploader::SetUrlOpener([this](const QUrl &url) { opened.append(url); });
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
@@ -290,6 +298,19 @@ void tst_CUploader::nullPicture()
     const QByteArray boundary = sent.fields.at(4).second.split('=').last();
     QVERIFY(sent.body.endsWith("Content-Type: image/png\r\n\r\n\r\n--" + boundary + "--"));
     QCOMPARE(sent.fields.at(5).second, QByteArray::number(sent.body.size()));
+}
+
+void tst_CUploader::accountKeyFromStore()
+{
+    CAccountKey::write(QStringLiteral("key-in-the-store"));
+    RequestCatcher catcher;
+    upload(catcher);
+    QCOMPARE(catcher.requests.size(), 1);
+    const RequestCatcher::Request &sent = catcher.requests.constFirst();
+    const QByteArray boundary = sent.fields.at(4).second.split('=').last();
+    QCOMPARE(bodyPart(sent.body, boundary, 1), QByteArray("key-in-the-store"));
+    QScopedPointer<QSettings> settings(TestSettings::open());
+    QVERIFY(!settings->contains(QStringLiteral("uk")));
 }
 
 void tst_CUploader::installationKey_data()

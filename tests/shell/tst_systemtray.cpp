@@ -1,6 +1,8 @@
 #include "cmdiscreenform.h"
 #include "cscreen.h"
+#include "csettings.h"
 #include "mainwindow.h"
+#include "modaldriver.h"
 #include "systemtray.h"
 #include "testsettings.h"
 
@@ -34,6 +36,7 @@ private slots:
     void delayedCaptureReadsInterval();
     void clipboardCapture();
     void editorReusedUntilDestroyed();
+    void settingsEntryOpensDialogOnce();
 
 private:
     static void setSingleMode(bool single);
@@ -52,14 +55,14 @@ void tst_SystemTray::init()
 
 void tst_SystemTray::cleanup()
 {
-    // Editors own windows of their own (dialogs, the floating bar) that go with them.
-    QList<QPointer<QWidget>> windows;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        windows << w;
-    for (const QPointer<QWidget> &w : windows) {
-        if (w && (qobject_cast<CScreen *>(w.data()) || qobject_cast<MainWindow *>(w.data())))
-            delete w;
+    // Deleting an editor deletes its own windows too, so hold guarded pointers.
+    QList<QPointer<QWidget>> editors;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows) {
+        if (qobject_cast<CScreen *>(w) || qobject_cast<MainWindow *>(w))
+            editors.append(w);
     }
+    qDeleteAll(editors);
     QGuiApplication::clipboard()->clear();
 }
 
@@ -255,6 +258,33 @@ void tst_SystemTray::editorReusedUntilDestroyed()
     QVERIFY(!tray.currentSingleEditor());
     tray.NormalScreenShot();
     QTRY_VERIFY(tray.currentSingleEditor());
+}
+
+void tst_SystemTray::settingsEntryOpensDialogOnce()
+{
+    SystemTray tray;
+    QAction *entry = tray.menu()->actions().at(5);
+    QCOMPARE(entry->text(), QStringLiteral("&Settings..."));
+
+    int dialogs = 0;
+    bool connectedWhileOpen = true;
+    ModalDriver driver([&](QWidget *w) {
+        dialogs += qobject_cast<CSettings *>(w) != nullptr;
+        // While the dialog is open the entry must lead nowhere.
+        connectedWhileOpen =
+            QObject::disconnect(entry, &QAction::triggered, &tray, &SystemTray::Options);
+        static_cast<QDialog *>(w)->reject();
+    });
+    entry->trigger();
+    QVERIFY(driver.seen());
+    QCOMPARE(dialogs, 1);
+    QVERIFY(!connectedWhileOpen);
+    QVERIFY(!QApplication::activeModalWidget());
+
+    // Connected again once the dialog has closed.
+    ModalDriver again(ModalDriver::reject());
+    entry->trigger();
+    QVERIFY(again.seen());
 }
 
 QTEST_MAIN(tst_SystemTray)

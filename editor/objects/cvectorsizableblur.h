@@ -1,0 +1,21 @@
+#ifndef CVECTORSIZABLEBLUR_H
+#define CVECTORSIZABLEBLUR_H
+
+#include "cvectorsizable.h"
+
+// An area that hides what lies under it behind a hatched and blurred copy
+// of the composed image, cut in PrepareBackground.
+class CVectorSizableBlur : public CVectorSizable
+{
+public:
+    CVectorSizableBlur(QPointF pressPoint, int penWidth, const QColor &color);
+
+    void Draw(QPainter *painter) override;
+    void PrepareBackground(QPixmap *composite) override;
+    bool MousePress(QMouseEvent *event) override;
+    void MouseRelease(QMouseEvent *event) override;
+
+    QPixmap patch;
+};
+
+#endif // CVECTORSIZABLEBLUR_H

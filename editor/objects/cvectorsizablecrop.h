@@ -1,0 +1,17 @@
+#ifndef CVECTORSIZABLECROP_H
+#define CVECTORSIZABLECROP_H
+
+#include "cvectorsizable.h"
+
+// The crop frame: dims everything outside it while dragged out and reports
+// itself with Cropped at its release; the canvas cuts and deletes it then.
+class CVectorSizableCrop : public CVectorSizable
+{
+public:
+    explicit CVectorSizableCrop(QPointF pressPoint);
+
+    void Draw(QPainter *painter) override;
+    void MouseRelease(QMouseEvent *event) override;
+};
+
+#endif // CVECTORSIZABLECROP_H

@@ -1,0 +1,543 @@
+#include "canvasfixture.h"
+#include "cmytoolbar.h"
+#include "cscreen.h"
+#include "ctoolaction.h"
+#include "cuploader.h"
+#include "modaldriver.h"
+#include "testsettings.h"
+
+#include <memory>
+#include <QActionGroup>
+#include <QBuffer>
+#include <QFileDialog>
+#include <QImageWriter>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace canvas;
+
+namespace {
+
+QByteArray readAll(const QString &fileName)
+{
+    QFile f(fileName);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QImage savedImage(CScreen *screen, const QString &fileName)
+{
+    if (!screen->SaveToFile(fileName))
+        return QImage();
+    return QImage(fileName).convertToFormat(QImage::Format_ARGB32);
+}
+
+// Types a path into a file dialog's name field, which also takes folders
+// that do not exist, and accepts.
+ModalDriver::Answer typePath(const QString &path)
+{
+    return [path](QWidget *w) {
+        auto *fd = qobject_cast<QFileDialog *>(w);
+        if (!fd)
+            return;
+        fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
+        static_cast<QDialog *>(fd)->accept();
+    };
+}
+
+} // namespace
+
+class tst_CScreenComposition : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+
+    void composedPictureIgnoresTheFrame_data();
+    void composedPictureIgnoresTheFrame();
+    void selectedObjectIsSavedWithItsHandles();
+
+    void crop_data();
+    void crop();
+    void emptyCropChangesNothing_data();
+    void emptyCropChangesNothing();
+
+    void blurSourceShowsFrameAndObjectsBelow();
+    void blurSourceAfterCropHoldsAllFrameLines();
+    void partialBlurRefresh();
+
+    void saveFormatFollowsTheName_data();
+    void saveFormatFollowsTheName();
+    void saveQuality_data();
+    void saveQuality();
+    void unwritableFileIsReported();
+    void saveCommand();
+    void failedSaveWarnsAndKeepsTheEditor();
+
+    void upload_data();
+    void upload();
+
+private:
+    QTemporaryDir dir;
+};
+
+void tst_CScreenComposition::initTestCase()
+{
+    QVERIFY(TestSettings::isolated());
+    QVERIFY(dir.isValid());
+    qRegisterMetaType<DrawTools>("DrawTools");
+}
+
+void tst_CScreenComposition::init()
+{
+    TestSettings::clear();
+}
+
+void tst_CScreenComposition::composedPictureIgnoresTheFrame_data()
+{
+    QTest::addColumn<bool>("single");
+    QTest::newRow("single editor") << true;
+    QTest::newRow("document") << false;
+}
+
+void tst_CScreenComposition::composedPictureIgnoresTheFrame()
+{
+    QFETCH(bool, single);
+    const QPixmap source = gradient(80, 60);
+    const QString file = dir.filePath("source.png");
+    QVERIFY(source.save(file));
+
+    QStringList log;
+    CScreen screen(nullptr, single);
+    QVERIFY(screen.LoadFromFile(file));
+    auto *mark = new FakeObject("mark", &log, dtWatermark);
+    mark->area = QRect(10, 10, 20, 20);
+    mark->color = Qt::green;
+    auto *above = new FakeObject("above", &log);
+    above->area = QRect(10, 10, 20, 20);
+    above->color = Qt::blue;
+    auto *dot = new FakeObject("dot", &log);
+    dot->area = QRect(40, 30, 3, 3);
+    dot->color = Qt::red;
+    screen.objects << mark << above << dot;
+
+    // On screen the watermark lies on top; in the file it is at the bottom.
+    const QImage view = shot(&screen);
+    QCOMPARE(view.pixel(20, 20), QColor(Qt::green).rgb());
+
+    // Canvas coordinates are picture coordinates in the file, in both modes.
+    QImage expected = argb(source);
+    {
+        QPainter p(&expected);
+        p.fillRect(QRect(10, 10, 20, 20), Qt::blue);
+        p.fillRect(QRect(40, 30, 3, 3), Qt::red);
+    }
+    QCOMPARE(savedImage(&screen, dir.filePath("composed.png")), expected);
+    // The document shows the dot one pixel up and left of where it lands
+    // in the file.
+    const QImage pic = argb(source);
+    QCOMPARE(view.pixel(41, 31), QColor(Qt::red).rgb());
+    QCOMPARE(view.pixel(43, 33), single ? pic.pixel(43, 33) : pic.pixel(42, 32));
+}
+
+void tst_CScreenComposition::selectedObjectIsSavedWithItsHandles()
+{
+    CScreen screen(nullptr, true);
+    screen.NewImage(200, 150);
+    screen.show();
+    screen.ApplyTool(dtRectangle);
+    drag(&screen, QPoint(40, 40), QPoint(140, 110));
+    CVectorObject *rectangle = screen.objects.first();
+    const QPixmap handle = rectangle->handlePixmap;
+    if (handle.isNull())
+        QSKIP("the handle picture is not built in");
+
+    const QImage idle = savedImage(&screen, dir.filePath("idle.png"));
+    click(&screen, QPoint(40, 70));
+    QCOMPARE(rectangle->state, int(osMoving));
+    const QImage selected = savedImage(&screen, dir.filePath("selected.png"));
+    QVERIFY(idle != selected);
+    // The top-left handle: every opaque pixel of the handle picture.
+    const QImage h = argb(handle);
+    for (int y = 0; y < h.height(); ++y)
+        for (int x = 0; x < h.width(); ++x)
+            if (qAlpha(h.pixel(x, y)) == 255)
+                QCOMPARE(selected.pixel(36 + x, 36 + y), h.pixel(x, y));
+}
+
+void tst_CScreenComposition::crop_data()
+{
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<QRect>("cut");
+    QTest::addColumn<QSize>("canvas");
+
+    QTest::newRow("inside, single")
+        << true << QPoint(10, 20) << QPoint(50, 60) << QRect(10, 20, 40, 40) << QSize(40, 40);
+    QTest::newRow("inside, document")
+        << false << QPoint(10, 20) << QPoint(50, 60) << QRect(10, 20, 40, 40) << QSize(40, 40);
+    // The canvas takes the frame's full size; the picture only the part inside.
+    QTest::newRow("partly outside, single")
+        << true << QPoint(70, 50) << QPoint(130, 100) << QRect(70, 50, 30, 30) << QSize(60, 50);
+    QTest::newRow("partly outside, document")
+        << false << QPoint(70, 50) << QPoint(130, 100) << QRect(70, 50, 30, 30) << QSize(60, 50);
+}
+
+void tst_CScreenComposition::crop()
+{
+    QFETCH(bool, single);
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(QRect, cut);
+    QFETCH(QSize, canvas);
+
+    const QPixmap source = gradient(100, 80);
+    const QString file = dir.filePath("crop.png");
+    QVERIFY(source.save(file));
+    QStringList log;
+    CScreen screen(nullptr, single);
+    QVERIFY(screen.LoadFromFile(file));
+    auto *object = new FakeObject("object", &log);
+    screen.objects.append(object);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+
+    const QPoint anchorOnScreen = screen.mapToGlobal(from);
+    screen.ApplyTool(dtCrop);
+    drag(&screen, from, to);
+
+    QCOMPARE(argb(screen.picture), argb(source).copy(cut));
+    QTRY_COMPARE(screen.size(), canvas);
+    QCOMPARE(screen.minimumSize(), canvas);
+    QCOMPARE(screen.objects, QList<CVectorObject *>({object}));
+    QCOMPARE(object->moves.size(), 1);
+    QCOMPARE(object->moves.first().delta, -from);
+    const QSizeF frame(to.x() - from.x(), to.y() - from.y());
+    QCOMPARE(object->moves.first().area, QRectF(QPointF(from), frame.boundedTo(QSizeF(100, 80))));
+    if (single)
+        QTRY_COMPARE(screen.mapToGlobal(QPoint(0, 0)), anchorOnScreen);
+}
+
+void tst_CScreenComposition::emptyCropChangesNothing_data()
+{
+    QTest::addColumn<QPoint>("to");
+    QTest::newRow("click") << QPoint(30, 30);
+    QTest::newRow("no height") << QPoint(70, 30);
+    QTest::newRow("no width") << QPoint(30, 60);
+}
+
+void tst_CScreenComposition::emptyCropChangesNothing()
+{
+    QFETCH(QPoint, to);
+    const QPixmap source = gradient(100, 80);
+    const QString file = dir.filePath("nocrop.png");
+    QVERIFY(source.save(file));
+    QStringList log;
+    CScreen screen(nullptr, true);
+    QVERIFY(screen.LoadFromFile(file));
+    auto *object = new FakeObject("object", &log);
+    screen.objects.append(object);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    const QPoint position = screen.pos();
+
+    screen.ApplyTool(dtCrop);
+    QTest::mousePress(&screen, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    QPointer<CVectorObject> cropObject = screen.objects.last();
+    if (to != QPoint(30, 30))
+        QTest::mouseMove(&screen, to);
+    QTest::mouseRelease(&screen, Qt::LeftButton, Qt::NoModifier, to);
+
+    QCOMPARE(screen.objects, QList<CVectorObject *>({object}));
+    QTRY_VERIFY(cropObject.isNull());
+    QCOMPARE(argb(screen.picture), argb(source));
+    QVERIFY(object->moves.isEmpty());
+    QCOMPARE(screen.size(), QSize(102, 82));
+    QCOMPARE(screen.minimumSize(), QSize(102, 82));
+    QCOMPARE(screen.pos(), position);
+}
+
+void tst_CScreenComposition::blurSourceShowsFrameAndObjectsBelow()
+{
+    QStringList log;
+    CScreen screen(nullptr, false);
+    screen.NewImage(60, 40);
+    auto *mark = new FakeObject("mark", &log, dtWatermark);
+    auto *below = new FakeObject("below", &log);
+    below->area = QRect(5, 5, 10, 10);
+    auto *blur = new FakeObject("blur", &log, dtBlur);
+    auto *above = new FakeObject("above", &log);
+    above->area = QRect(20, 20, 5, 5);
+    above->color = Qt::red;
+    screen.objects << mark << below << blur << above;
+
+    screen.UpdateBlurs();
+    QCOMPARE(log.filter(":moveBy").size(), 1);
+    QVERIFY(log.indexOf("mark:moveBy") < log.indexOf("blur:prepare"));
+    QCOMPARE(mark->moves.first().area, QRectF(0, 0, 60, 40));
+    QCOMPARE(blur->draws, 1);
+    QCOMPARE(above->draws, 1);
+
+    const QImage src = blur->background;
+    QCOMPARE(src.size(), QSize(60, 40));
+    const QRgb gray = QColor(Qt::gray).rgb(), light = QColor(Qt::lightGray).rgb();
+    const QRgb white = qRgb(255, 255, 255);
+    QCOMPARE(src.pixel(30, 0), gray);
+    QCOMPARE(src.pixel(0, 20), gray);
+    QCOMPARE(src.pixel(30, 1), light);
+    QCOMPARE(src.pixel(1, 20), light);
+    QCOMPARE(src.pixel(10, 10), QColor(Qt::blue).rgb());
+    QCOMPARE(src.pixel(22, 22), white); // drawn after the blur took its patch
+    // With the canvas 2 larger, the right and bottom lines fall outside.
+    QCOMPARE(src.pixel(59, 20), white);
+    QCOMPARE(src.pixel(30, 39), white);
+}
+
+void tst_CScreenComposition::blurSourceAfterCropHoldsAllFrameLines()
+{
+    QStringList log;
+    CScreen screen(nullptr, false);
+    screen.NewImage(60, 40);
+    auto *blur = new FakeObject("blur", &log, dtBlur);
+    screen.objects << blur;
+    screen.slot_CVectorObject_Cropped(QRectF(0, 0, 30, 20));
+    QCOMPARE(screen.size(), QSize(30, 20));
+
+    screen.UpdateBlurs();
+    const QImage src = blur->background;
+    QCOMPARE(src.size(), QSize(30, 20));
+    const QRgb gray = QColor(Qt::gray).rgb(), light = QColor(Qt::lightGray).rgb();
+    QCOMPARE(src.pixel(28, 10), gray);
+    QCOMPARE(src.pixel(29, 10), light);
+    QCOMPARE(src.pixel(15, 18), gray);
+    QCOMPARE(src.pixel(15, 19), light);
+}
+
+void tst_CScreenComposition::partialBlurRefresh()
+{
+    QStringList log;
+    CScreen screen(nullptr, false);
+    screen.NewImage(60, 40);
+    auto *mark = new FakeObject("mark", &log, dtWatermark);
+    auto *below = new FakeObject("below", &log);
+    below->area = QRect(5, 5, 10, 10);
+    auto *blur = new FakeObject("blur", &log, dtBlur);
+    auto *above = new FakeObject("above", &log);
+    screen.objects << mark << below << blur << above;
+    connect(blur, &CVectorObject::Blured, &screen, &CScreen::slot_CVectorObject_Blured);
+
+    emit blur->Blured(QRectF());
+    QCOMPARE(log, QStringList({"blur:prepare"}));
+    QCOMPARE(mark->draws, 1);
+    QCOMPARE(blur->draws, 1);
+    QCOMPARE(above->draws, 0);
+    const QImage src = blur->background;
+    QCOMPARE(src.pixel(0, 0), qRgb(255, 255, 255)); // no frame lines here
+    QCOMPARE(src.pixel(1, 20), qRgb(255, 255, 255));
+    QCOMPARE(src.pixel(10, 10), QColor(Qt::blue).rgb());
+}
+
+void tst_CScreenComposition::saveFormatFollowsTheName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("magic");
+    const QByteArray png("\x89PNG", 4), jpeg("\xFF\xD8\xFF", 3);
+    QTest::newRow("upper case") << "shot.PNG" << png;
+    QTest::newRow("png before another extension") << "shot.png.jpg" << png;
+    QTest::newRow("mixed case inside") << "shot.Png.backup" << png;
+    QTest::newRow("jpg") << "shot.jpg" << jpeg;
+    QTest::newRow("no extension") << "shot" << jpeg;
+}
+
+void tst_CScreenComposition::saveFormatFollowsTheName()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, magic);
+    CScreen screen(nullptr, false);
+    screen.NewImage(30, 20);
+    const QString file = dir.filePath(name);
+    QVERIFY(screen.SaveToFile(file));
+    QVERIFY(readAll(file).startsWith(magic));
+    std::unique_ptr<QSettings> s(TestSettings::open());
+    QCOMPARE(s->value("LastSaveDirectory").toString(), QFileInfo(file).absolutePath());
+}
+
+void tst_CScreenComposition::saveQuality_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("quality");
+    QTest::newRow("absent") << QVariant() << 80;
+    QTest::newRow("low") << QVariant(10) << 10;
+    QTest::newRow("high") << QVariant(90) << 90;
+    QTest::newRow("not a number") << QVariant("fine") << 0;
+}
+
+void tst_CScreenComposition::saveQuality()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(int, quality);
+    if (stored.isValid()) {
+        std::unique_ptr<QSettings> s(TestSettings::open());
+        s->setValue("OutputPixmapQuality", stored);
+        s->sync();
+    }
+    CScreen screen(nullptr, false);
+    screen.picture = gradient(64, 48);
+    const QString file = dir.filePath("quality.jpg");
+    QVERIFY(screen.SaveToFile(file));
+
+    QByteArray expected;
+    QBuffer buffer(&expected);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpg");
+    writer.setQuality(quality);
+    QVERIFY(writer.write(screen.picture.toImage()));
+    QCOMPARE(readAll(file), expected);
+}
+
+void tst_CScreenComposition::unwritableFileIsReported()
+{
+    CScreen screen(nullptr, false);
+    const QString missing = dir.filePath("no-such-folder");
+    QVERIFY(!screen.SaveToFile(missing + "/shot.png"));
+    QVERIFY(!QFile::exists(missing + "/shot.png"));
+    std::unique_ptr<QSettings> s(TestSettings::open());
+    QCOMPARE(s->value("LastSaveDirectory").toString(), missing);
+}
+
+void tst_CScreenComposition::saveCommand()
+{
+    {
+        // The document leaves saving to its main window.
+        CScreen document(nullptr, false);
+        ModalDriver none(ModalDriver::reject(), 200);
+        document.ApplyTool(dtSave);
+        QTest::qWait(250);
+        QVERIFY(!none.seen());
+    }
+    std::unique_ptr<QSettings> s(TestSettings::open());
+    s->setValue("LastSaveDirectory", dir.path());
+    s->sync();
+
+    CScreen screen(nullptr, true);
+    screen.NewImage(40, 30);
+    screen.show();
+    screen.ApplyTool(dtEllipse);
+    const QString target = dir.filePath("saved.png");
+    QString proposed;
+    ModalDriver driver([&](QWidget *w) {
+        auto *fd = qobject_cast<QFileDialog *>(w);
+        QVERIFY(fd);
+        proposed = fd->selectedFiles().value(0);
+        typePath(target)(w);
+    });
+    screen.ApplyTool(dtSave);
+    QVERIFY(driver.seen());
+    QVERIFY2(QRegularExpression("^" + QRegularExpression::escape(QDir(dir.path()).absolutePath()) +
+                                "/screenshot_\\d{4}_\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d$")
+                 .match(proposed)
+                 .hasMatch(),
+             qPrintable(proposed));
+    QVERIFY(readAll(target).startsWith("\x89PNG"));
+    // The bar is reset, whatever the outcome.
+    QCOMPARE(screen.currentTool, dtNone);
+}
+
+void tst_CScreenComposition::failedSaveWarnsAndKeepsTheEditor()
+{
+    QStringList log;
+    auto *screen = new CScreen(nullptr, true);
+    QPointer<CScreen> guard(screen);
+    screen->NewImage(40, 30);
+    auto *object = new FakeObject("object", &log);
+    screen->objects.append(object);
+    screen->show();
+
+    const QString target = dir.filePath("no-such-folder/shot.png");
+    std::unique_ptr<ModalDriver> warning;
+    QString message;
+    ModalDriver driver([&](QWidget *w) {
+        typePath(target)(w);
+        warning = std::make_unique<ModalDriver>([&](QWidget *box) {
+            if (auto *m = qobject_cast<QMessageBox *>(box))
+                message = m->text();
+            ModalDriver::accept()(box);
+        });
+    });
+    screen->ApplyTool(dtSave);
+    QVERIFY(driver.seen());
+    QVERIFY(warning && warning->seen());
+    QCOMPARE(warning->dialogClass(), QStringLiteral("QMessageBox"));
+    QVERIFY2(message.contains(target), qPrintable(message));
+    QImageWriter probe(target, "PNG");
+    QVERIFY(!probe.write(QImage(1, 1, QImage::Format_ARGB32)));
+    QVERIFY2(message.contains(probe.errorString()), qPrintable(message));
+
+    QTest::qWait(20);
+    QVERIFY(!guard.isNull());
+    QVERIFY(screen->isVisible());
+    QCOMPARE(screen->objects, QList<CVectorObject *>({object}));
+    QVERIFY(!log.contains("object:deleted"));
+    delete screen;
+}
+
+void tst_CScreenComposition::upload_data()
+{
+    QTest::addColumn<bool>("single");
+    QTest::newRow("single editor") << true;
+    QTest::newRow("document") << false;
+}
+
+void tst_CScreenComposition::upload()
+{
+    QFETCH(bool, single);
+    // A local host that takes the request and never answers, so that the
+    // only report is the one this test sends.
+    QTcpServer silentHost;
+    QVERIFY(silentHost.listen(QHostAddress::LocalHost));
+    qputenv("QUORVANE_UPLOAD_HOST", "127.0.0.1:" + QByteArray::number(silentHost.serverPort()));
+
+    auto *screen = new CScreen(nullptr, single);
+    QPointer<CScreen> guard(screen);
+    screen->NewImage(40, 30);
+    screen->show();
+    QSignalSpy tray(screen, &CScreen::ShowMessageInTray);
+
+    screen->slot_StartUpload();
+    QCOMPARE(tray.size(), 1);
+    QCOMPARE(tray.at(0).at(0).toString(), QStringLiteral("Uploading\nPlease wait..."));
+    QCOMPARE(tray.at(0).at(1).toBool(), false);
+
+    CToolAction *uploadAction = nullptr;
+    if (single) {
+        for (QAction *a : screen->toolBar->toolGroup->actions())
+            if (auto *t = qobject_cast<CToolAction *>(a); t && t->type == dtUpload)
+                uploadAction = t;
+        QVERIFY(uploadAction);
+        uploadAction->setEnabled(false);
+    }
+    // The final report, an error text included, is passed on with the flag set.
+    emit screen->uploader->LinkReceived(QStringLiteral("Error:Connection refused"));
+    QCOMPARE(tray.size(), 2);
+    QCOMPARE(tray.at(1).at(0).toString(), QStringLiteral("Error:Connection refused"));
+    QCOMPARE(tray.at(1).at(1).toBool(), true);
+    if (single) {
+        QVERIFY(uploadAction->isEnabled());
+        QVERIFY(!guard.isNull()); // closed, deleted later
+        QTRY_VERIFY(guard.isNull());
+    } else {
+        QTest::qWait(20);
+        QVERIFY(!guard.isNull());
+        delete screen;
+    }
+}
+
+QTEST_MAIN(tst_CScreenComposition)
+#include "tst_cscreencomposition.moc"
