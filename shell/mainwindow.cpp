@@ -4,6 +4,7 @@
 #include "cmytoolbar.h"
 #include "cnewfile.h"
 #include "cscreen.h"
+#include "csettings.h"
 #include "qscrollareamyscreens.h"
 
 #include <QAction>
@@ -415,7 +416,10 @@ void MainWindow::switchLayoutDirection()
 
 void MainWindow::Options()
 {
-    // Opens the settings dialog once that dialog is part of the program.
+    // Settings take effect where they are next read; nothing here re-reads them.
+    auto *dialog = new CSettings(nullptr);
+    dialog->exec();
+    delete dialog;
 }
 
 void MainWindow::slot_ActionTriggered(DrawTools SetTool)

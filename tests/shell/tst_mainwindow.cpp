@@ -1,6 +1,7 @@
 #include "cmdiscreenform.h"
 #include "cmytoolbar.h"
 #include "cscreen.h"
+#include "csettings.h"
 #include "ctoolaction.h"
 #include "mainwindow.h"
 #include "modaldriver.h"
@@ -139,6 +140,7 @@ private slots:
     void commandsFollowActiveDocument();
     void windowMenuListsDocuments();
     void switchLayoutDirection();
+    void optionsRunsSettingsDialog();
 
     void newFileMakesBlankDocument();
     void openLoadsOrDropsDocument();
@@ -629,4 +631,26 @@ void tst_MainWindow::closeClosesDocumentsAndStoresGeometry()
 }
 
 QTEST_MAIN(tst_MainWindow)
+void tst_MainWindow::optionsRunsSettingsDialog()
+{
+    MainWindow w;
+    w.show();
+    QAction *options = action(menu(w, QStringLiteral("&Tools")), QStringLiteral("Options..."));
+    QVERIFY(options);
+    QString title;
+    ModalDriver driver([&](QWidget *dialog) {
+        QVERIFY(qobject_cast<CSettings *>(dialog));
+        QVERIFY(!dialog->parentWidget());
+        title = dialog->windowTitle();
+        static_cast<QDialog *>(dialog)->reject();
+    });
+    options->trigger();
+    QVERIFY(driver.seen());
+    QCOMPARE(title, QStringLiteral("Quorvane v(3.0)"));
+    // The dialog is deleted by its opener.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QVERIFY(std::none_of(windows.begin(), windows.end(),
+                         [](QWidget *t) { return qobject_cast<CSettings *>(t); }));
+}
+
 #include "tst_mainwindow.moc"
