@@ -2,6 +2,7 @@
 
 #include "cscreen.h"
 #include "csettings.h"
+#include "mainwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +25,14 @@ SystemTray::SystemTray(QWidget *parent) : QWidget(parent)
 
 SystemTray::~SystemTray()
 {
+    if (extendedEditor) {
+        // Closing lets the window store its geometry before it goes.
+        disconnect(extendedEditor, &QObject::destroyed, this,
+                   &SystemTray::slot_ExtendedEditorDestroyed);
+        extendedEditor->close();
+        delete extendedEditor;
+        extendedEditor = nullptr;
+    }
     delete settings;
 }
 
@@ -104,6 +113,10 @@ void SystemTray::ClipboardScreenshot()
         CScreen *editor = ensureSingleEditor();
         editor->PasteFromClipboard();
         editor->showMaximized();
+    } else {
+        MainWindow *editor = ensureExtendedEditor();
+        editor->openClipboardScreenshot();
+        bringToFront(editor);
     }
 }
 
@@ -134,6 +147,26 @@ CScreen *SystemTray::ensureSingleEditor()
     return singleEditor;
 }
 
+MainWindow *SystemTray::ensureExtendedEditor()
+{
+    if (!extendedEditor) {
+        extendedEditor = new MainWindow;
+        connect(extendedEditor, &MainWindow::ShowTrayMessage, this, &SystemTray::ShowUploadedLink);
+        connect(extendedEditor, &QObject::destroyed, this,
+                &SystemTray::slot_ExtendedEditorDestroyed);
+    }
+    return extendedEditor;
+}
+
+void SystemTray::bringToFront(MainWindow *editor)
+{
+    // Through minimized to active and normal: the window comes to the front
+    // and active, and a maximized one comes back in its normal size.
+    editor->showMinimized();
+    editor->setWindowState(Qt::WindowActive);
+    editor->showNormal();
+}
+
 void SystemTray::slot_OpenSceenShotEditor()
 {
     editorMode = settings->value(QStringLiteral("EditorMode"), QVariant()).toBool();
@@ -141,6 +174,10 @@ void SystemTray::slot_OpenSceenShotEditor()
         CScreen *editor = ensureSingleEditor();
         editor->GrabDesktop();
         editor->showMaximized();
+    } else {
+        MainWindow *editor = ensureExtendedEditor();
+        editor->openScreenScreenshot();
+        bringToFront(editor);
     }
 }
 
@@ -153,6 +190,7 @@ void SystemTray::slot_SingleEditorDestroyed()
 
 void SystemTray::slot_ExtendedEditorDestroyed()
 {
+    extendedEditor = nullptr;
     if (commandLine.capture)
         QTimer::singleShot(2000, this, &SystemTray::slot_DelayExit);
 }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class CScreen;
+class MainWindow;
 class QAction;
 class QMenu;
 class QSettings;
@@ -28,6 +29,7 @@ public:
     QSystemTrayIcon *icon() const { return trayIcon; }
     QMenu *menu() const { return trayIconMenu; }
     CScreen *currentSingleEditor() const { return singleEditor; }
+    MainWindow *currentExtendedEditor() const { return extendedEditor; }
     const CCommandLineOptions &options() const { return commandLine; }
 
 public slots:
@@ -48,6 +50,8 @@ private:
     void buildActions();
     void buildTrayIcon();
     CScreen *ensureSingleEditor();
+    MainWindow *ensureExtendedEditor();
+    void bringToFront(MainWindow *editor);
 
     CCommandLineOptions commandLine;
     QSystemTrayIcon *trayIcon = nullptr;
@@ -57,6 +61,7 @@ private:
     QAction *settingsAction = nullptr;
     QAction *delayAction = nullptr;
     QAction *clipboardAction = nullptr;
+    MainWindow *extendedEditor = nullptr;
     CScreen *singleEditor = nullptr;
     QSettings *settings = nullptr;
     bool editorMode = false;

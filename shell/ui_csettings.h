@@ -25,6 +25,10 @@
 // labelled in a second, so the captions can be set again for a new language.
 class Ui_CSettings
 {
+    // The captions belong to the dialog's context; declared so that lupdate
+    // files them there too.
+    Q_DECLARE_TR_FUNCTIONS(CSettings)
+
 public:
     QVBoxLayout *verticalLayout;
     QTabWidget *tabWidget;
@@ -254,11 +258,6 @@ public:
     }
 
 private:
-    static QString tr(const char *text)
-    {
-        return QCoreApplication::translate("CSettings", text, nullptr);
-    }
-
     static QFont radioFont()
     {
         QFont font;

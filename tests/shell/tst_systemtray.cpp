@@ -1,11 +1,15 @@
+#include "cmdiscreenform.h"
 #include "cscreen.h"
 #include "csettings.h"
+#include "mainwindow.h"
 #include "modaldriver.h"
 #include "systemtray.h"
 #include "testsettings.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QtTest>
@@ -24,7 +28,10 @@ private slots:
     void menuEntries();
     void triggerCapturesAfterTimer_data();
     void triggerCapturesAfterTimer();
-    void multiModeOpensNoSingleEditor();
+    void multiModeCapturesIntoOneMainWindow();
+    void multiModeClipboardCapture();
+    void mainWindowForgottenWhenDestroyed();
+    void trayEndClosesMainWindow();
     void delayedCaptureReadsInterval_data();
     void delayedCaptureReadsInterval();
     void clipboardCapture();
@@ -48,12 +55,12 @@ void tst_SystemTray::init()
 
 void tst_SystemTray::cleanup()
 {
-    // Deleting an editor deletes its floating bar too, so hold guarded pointers.
-    QList<QPointer<CScreen>> editors;
+    // Deleting an editor deletes its own windows too, so hold guarded pointers.
+    QList<QPointer<QWidget>> editors;
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget *w : windows) {
-        if (auto *editor = qobject_cast<CScreen *>(w))
-            editors.append(editor);
+        if (qobject_cast<CScreen *>(w) || qobject_cast<MainWindow *>(w))
+            editors.append(w);
     }
     qDeleteAll(editors);
     QGuiApplication::clipboard()->clear();
@@ -109,13 +116,88 @@ void tst_SystemTray::triggerCapturesAfterTimer()
     }
 }
 
-void tst_SystemTray::multiModeOpensNoSingleEditor()
+void tst_SystemTray::multiModeCapturesIntoOneMainWindow()
 {
     setSingleMode(false);
     SystemTray tray;
     tray.NormalScreenShot();
-    QTest::qWait(400);
+    tray.NormalScreenShot();
+    QTRY_VERIFY(tray.currentExtendedEditor());
+    MainWindow *window = tray.currentExtendedEditor();
+    QTRY_COMPARE(window->area()->subWindowList().size(), 2);
     QVERIFY(!tray.currentSingleEditor());
+    QCOMPARE(tray.currentExtendedEditor(), window);
+
+    QVERIFY(window->isVisible());
+    QVERIFY(!(window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)));
+    const QList<QMdiSubWindow *> documents = window->area()->subWindowList();
+    QVERIFY(window->area()->activeSubWindow()->isMaximized());
+    for (QMdiSubWindow *document : documents) {
+        auto *form = qobject_cast<CMdiScreenForm *>(document->widget());
+        QVERIFY(form->windowTitle().startsWith(QStringLiteral("screenshot_")));
+        const QSize screen = QGuiApplication::primaryScreen()->virtualGeometry().size();
+        QCOMPARE(form->screen->size(), screen + QSize(2, 2));
+    }
+
+    // A window maximized by the user comes back in its normal size.
+    window->showMaximized();
+    tray.NormalScreenShot();
+    QTRY_COMPARE(window->area()->subWindowList().size(), 3);
+    QVERIFY(!(window->windowState() & Qt::WindowMaximized));
+}
+
+void tst_SystemTray::multiModeClipboardCapture()
+{
+    setSingleMode(false);
+    SystemTray tray;
+    QGuiApplication::clipboard()->setText(QStringLiteral("no picture here"));
+    tray.ClipboardScreenshot();
+    QVERIFY(!tray.currentExtendedEditor());
+
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QGuiApplication::clipboard()->setImage(image);
+    tray.ClipboardScreenshot();
+    QVERIFY(tray.currentExtendedEditor());
+    CMdiScreenForm *form = tray.currentExtendedEditor()->activeScreenForm();
+    QVERIFY(form);
+    QVERIFY(form->windowTitle().startsWith(QStringLiteral("clipboard_screenshot_")));
+    QCOMPARE(form->screen->size(), QSize(66, 50));
+    QVERIFY(tray.currentExtendedEditor()->isVisible());
+}
+
+void tst_SystemTray::mainWindowForgottenWhenDestroyed()
+{
+    setSingleMode(false);
+    SystemTray tray;
+    tray.NormalScreenShot();
+    QTRY_VERIFY(tray.currentExtendedEditor());
+    QPointer<MainWindow> first = tray.currentExtendedEditor();
+    first->close();
+    QTRY_VERIFY(first.isNull());
+    QVERIFY(!tray.currentExtendedEditor());
+
+    tray.NormalScreenShot();
+    QTRY_VERIFY(tray.currentExtendedEditor());
+    QCOMPARE(tray.currentExtendedEditor()->area()->subWindowList().size(), 1);
+}
+
+void tst_SystemTray::trayEndClosesMainWindow()
+{
+    setSingleMode(false);
+    QPointer<MainWindow> window;
+    {
+        SystemTray tray;
+        tray.NormalScreenShot();
+        QTRY_VERIFY(tray.currentExtendedEditor());
+        window = tray.currentExtendedEditor();
+        window->move(150, 120);
+        window->resize(600, 450);
+    }
+    QVERIFY(window.isNull());
+    QSettings s(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane"));
+    QCOMPARE(s.value(QStringLiteral("MainWindowSize")).toSize(), QSize(600, 450));
+    QVERIFY(s.contains(QStringLiteral("MainWindowPosition")));
 }
 
 void tst_SystemTray::delayedCaptureReadsInterval_data()

@@ -53,6 +53,10 @@ ModalDriver::Answer ModalDriver::chooseFile(const QString &path)
             return;
         }
         dialog->selectFile(path);
+        // Right after it opened in the folder it last showed, the dialog may
+        // clear the name selectFile gave it; the name field decides the answer.
+        if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            name->setText(path);
         static_cast<QDialog *>(dialog)->accept();
     };
 }

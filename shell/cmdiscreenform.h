@@ -1,0 +1,36 @@
+#ifndef CMDISCREENFORM_H
+#define CMDISCREENFORM_H
+
+#include "drawtools.h"
+
+#include <QWidget>
+
+class CScreen;
+class QScrollArea;
+
+// One document of the main window: a canvas in a scroll area. Its window
+// title names the document.
+class CMdiScreenForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CMdiScreenForm(QWidget *parent = nullptr);
+    ~CMdiScreenForm() override;
+
+    void startUpload();
+    void applyTool(DrawTools tool);
+    // Whether the file was written.
+    bool saveImage(const QString &fileName);
+    bool openImage(const QString &fileName);
+    void captureScreen();
+    void captureClipboard();
+    void newImage(int width, int height);
+
+    CScreen *screen;
+    QScrollArea *scrollArea;
+
+private:
+    static int blankImageCounter;
+};
+
+#endif // CMDISCREENFORM_H

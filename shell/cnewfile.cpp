@@ -1,0 +1,62 @@
+#include "cnewfile.h"
+
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+QSpinBox *sizeSpinBox(QWidget *parent, int maximum, int value)
+{
+    auto *box = new QSpinBox(parent);
+    box->setMinimum(1);
+    box->setMaximum(maximum);
+    box->setValue(value);
+    return box;
+}
+
+// Right-aligned row: caption, value, unit.
+QHBoxLayout *sizeRow(QLabel *caption, QSpinBox *box, QLabel *unit)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch(0);
+    row->addWidget(caption);
+    row->addWidget(box);
+    row->addWidget(unit);
+    return row;
+}
+
+} // namespace
+
+CNewFile::CNewFile(QWidget *parent) : QDialog(parent)
+{
+    setMinimumSize(220, 140);
+    setWindowTitle(tr("New image"));
+
+    auto *buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *group = new QGroupBox(tr("New image size"), this);
+
+    auto *widthLabel = new QLabel(tr("Width:"), this);
+    spinBoxWidth = sizeSpinBox(this, 1600, 640);
+    auto *widthUnit = new QLabel(tr("pixels"), this);
+    auto *heightLabel = new QLabel(tr("Height:"), this);
+    spinBoxHeight = sizeSpinBox(this, 1024, 480);
+    auto *heightUnit = new QLabel(tr("pixels"), this);
+
+    auto *groupLayout = new QVBoxLayout(group);
+    groupLayout->addLayout(sizeRow(widthLabel, spinBoxWidth, widthUnit));
+    groupLayout->addLayout(sizeRow(heightLabel, spinBoxHeight, heightUnit));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addWidget(buttons);
+}
+
+CNewFile::~CNewFile() = default;

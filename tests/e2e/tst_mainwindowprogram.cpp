@@ -1,0 +1,197 @@
+// Drives the real program in its default (multi-document) mode on a private
+// X display with a tray host.
+#include "x11session.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QtTest>
+
+class tst_MainWindowProgram : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void capturesDrawSaveAndExit();
+    void captureFlagEndsAfterMainWindowCloses();
+
+private:
+    bool startSession();
+    // The main window (its title starts with the product name), if mapped.
+    bool mainWindow(X11Session::Window *found = nullptr);
+    // The canvas of the shown document: the one native window of its size.
+    bool canvas(const QSize &size, QRect *where);
+    void key(const QString &window, const QString &keys);
+
+    X11Session *session = nullptr;
+};
+
+void tst_MainWindowProgram::initTestCase()
+{
+    for (const char *tool : {"Xvfb", "trayer", "xdotool", "xwininfo", "import"}) {
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            QFAIL(qPrintable(QStringLiteral("missing tool: ") + QLatin1String(tool)));
+    }
+    QVERIFY(QFile::exists(qEnvironmentVariable("QUORVANE_BINARY")));
+}
+
+void tst_MainWindowProgram::cleanup()
+{
+    if (session && QTest::currentTestFailed())
+        qWarning() << "screenshot kept:"
+                   << session->keepScreenshot(QLatin1String(QTest::currentTestFunction()));
+    delete session;
+    session = nullptr;
+}
+
+bool tst_MainWindowProgram::startSession()
+{
+    session = new X11Session;
+    if (!session->start(QSize(1024, 768), true)) {
+        qWarning() << session->error();
+        return false;
+    }
+    // Default settings: an empty store means the multi-document editor.
+    return QDir().mkpath(session->configHome());
+}
+
+bool tst_MainWindowProgram::mainWindow(X11Session::Window *found)
+{
+    int count = 0;
+    for (const X11Session::Window &w : session->windows()) {
+        if (w.name.startsWith(QLatin1String("Quorvane Plus")) && w.geometry.width() > 200) {
+            ++count;
+            if (found)
+                *found = w;
+        }
+    }
+    return count == 1;
+}
+
+bool tst_MainWindowProgram::canvas(const QSize &size, QRect *where)
+{
+    for (const X11Session::Window &w : session->windows()) {
+        if (w.geometry.size() == size) {
+            *where = w.geometry;
+            return true;
+        }
+    }
+    return false;
+}
+
+void tst_MainWindowProgram::key(const QString &window, const QString &keys)
+{
+    session->xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    session->xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+}
+
+void tst_MainWindowProgram::capturesDrawSaveAndExit()
+{
+    QVERIFY(startSession());
+    QProcess *program = session->startProgram();
+    QRect icon;
+    QVERIFY2(X11Session::waitFor([&] { return session->findTrayIcon(&icon); }, 15000),
+             "the tray icon never docked");
+
+    session->click(icon.center());
+    X11Session::Window window;
+    // Its title shows the maximized document's: "Quorvane Plus - [screenshot_...]".
+    QVERIFY2(X11Session::waitFor([&] {
+                 return mainWindow(&window) && window.name.contains(QLatin1String("screenshot_"));
+             }),
+             "no main window with the capture");
+    const QString firstTitle = window.name;
+    QTest::qWait(1100); // the second document gets a later time stamp in its title
+    session->click(icon.center());
+    QVERIFY2(X11Session::waitFor([&] { return mainWindow(&window) && window.name != firstTitle; }),
+             "the second capture did not reach the main window");
+    QVERIFY(mainWindow()); // still one main window, now showing the second document
+
+    // The document's canvas: the desktop grab plus its one-pixel frame.
+    QRect area;
+    QVERIFY(X11Session::waitFor([&] { return canvas(QSize(1026, 770), &area); }));
+
+    // A rectangle with the bar's shortcut, then File > Save through the dialog.
+    key(window.id, QStringLiteral("ctrl+3"));
+    const QPoint from = area.topLeft() + QPoint(60, 50);
+    const QPoint to = area.topLeft() + QPoint(200, 130);
+    session->drag(from, to);
+    key(window.id, QStringLiteral("ctrl+s"));
+    X11Session::Window dialog;
+    QVERIFY2(X11Session::waitFor([&] {
+                 for (const X11Session::Window &w : session->windows()) {
+                     if (w.name == QLatin1String("Save screenshot to file")) {
+                         dialog = w;
+                         return true;
+                     }
+                 }
+                 return false;
+             }),
+             "no save dialog");
+    const QString target = session->configHome() + QStringLiteral("/drawn.png");
+    key(dialog.id, QStringLiteral("ctrl+a"));
+    session->xdotool(
+        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), target});
+    session->xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    QVERIFY2(X11Session::waitFor([&] { return QFile::exists(target); }), "nothing was saved");
+    QTest::qWait(300);
+
+    // The file holds the composed image: the grab with the rectangle at the
+    // canvas points where it was drawn.
+    QImage saved;
+    QVERIFY(X11Session::waitFor([&] {
+        saved = QImage(target).convertToFormat(QImage::Format_ARGB32);
+        return !saved.isNull();
+    }));
+    QCOMPARE(saved.size(), QSize(1024, 768));
+    const QPoint a = from - area.topLeft();
+    const QPoint b = to - area.topLeft();
+    const QPoint middle = (a + b) / 2;
+    // The pen runs along each side; antialiasing may soften its outer pixels.
+    auto redAround = [&](QPoint p) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            for (int dy = -2; dy <= 2; ++dy) {
+                if (saved.pixelColor(p + QPoint(dx, dy)) == QColor(Qt::red))
+                    return true;
+            }
+        }
+        return false;
+    };
+    QVERIFY(redAround(QPoint(a.x(), middle.y())));
+    QVERIFY(redAround(QPoint(b.x(), middle.y())));
+    QVERIFY(redAround(QPoint(middle.x(), a.y())));
+    QVERIFY(redAround(QPoint(middle.x(), b.y())));
+    QVERIFY(!redAround(middle));
+
+    // Exit closes the main window; the program keeps its tray icon.
+    key(window.id, QStringLiteral("ctrl+q"));
+    QVERIFY2(X11Session::waitFor([&] { return !mainWindow(); }), "the main window stayed");
+    QTest::qWait(300);
+    QVERIFY(session->findTrayIcon(nullptr));
+    QCOMPARE(program->state(), QProcess::Running);
+}
+
+void tst_MainWindowProgram::captureFlagEndsAfterMainWindowCloses()
+{
+    QVERIFY(startSession());
+    QProcess *program = session->startProgram({QStringLiteral("-c")});
+    X11Session::Window window;
+    QVERIFY2(X11Session::waitFor([&] { return mainWindow(&window); }, 15000), "no main window");
+    QTest::qWait(500);
+    QCOMPARE(program->state(), QProcess::Running);
+
+    QElapsedTimer clock;
+    key(window.id, QStringLiteral("ctrl+q"));
+    QVERIFY(X11Session::waitFor([&] { return !mainWindow(); }));
+    clock.start();
+    QVERIFY2(program->waitForFinished(6000), "the program did not end");
+    const qint64 waited = clock.elapsed();
+    QVERIFY2(waited > 1500 && waited < 3500, qPrintable(QString::number(waited)));
+    QCOMPARE(program->exitCode(), 0);
+}
+
+QTEST_GUILESS_MAIN(tst_MainWindowProgram)
+#include "tst_mainwindowprogram.moc"
