@@ -175,7 +175,8 @@ QList<X11Session::Window> tst_ProgramPaths::topLevels()
             continue;
         result.append({m.captured(1), m.captured(2),
                        QRect(m.captured(5).toInt(), m.captured(6).toInt(), m.captured(3).toInt(),
-                             m.captured(4).toInt())});
+                             m.captured(4).toInt()),
+                       QString()});
     }
     return result;
 }
