@@ -281,7 +281,8 @@ QImage tst_SingleEditorProgram::saveAs(const QString &fileName)
     session->click(button(Save));
     X11Session::Window dialog;
     if (!X11Session::waitFor([&] {
-            return session->findWindow(QStringLiteral("Save screenshot to file"), &dialog);
+            return session->findWindow(QStringLiteral("Save screenshot to file"), &dialog) &&
+                   session->hasFocus(dialog.id);
         }))
         return QImage();
     // The proposed name is selected: typing replaces it.
@@ -342,11 +343,11 @@ void tst_SingleEditorProgram::everyToolDrawsWhereItWent_data()
     // The badge sits on the arrow's start, reaching left of it where the shaft does not.
     QTest::newRow("bug arrow") << int(Shapes) << int(BugArrowItem) << a << b
                                << QRect(a.x() - 20, a.y() - 4, 8, 8) << near;
-    // The stamp's picture is picked at random (64 px up to larger than the
-    // screen) and centred on the press; the largest ones are open in the
-    // middle (a ring), so only "somewhere on the screen" holds for all five.
+    // The stamp's picture is picked at random (64 px up to near full screen),
+    // centred on the press; the big ones are open in the middle, but each has
+    // something within 128 px of its centre.
     QTest::newRow("boxing") << int(Shapes) << int(BoxingItem) << QPoint(500, 450)
-                            << QPoint(500, 450) << QRect(0, 0, 1024, 768) << QRect();
+                            << QPoint(500, 450) << QRect(372, 322, 256, 256) << QRect();
     // The text stands above and right of the press.
     const QRect text(340, 420, 360, 100);
     QTest::newRow("text") << int(Text) << -1 << QPoint(350, 500) << QPoint(350, 500) << text
@@ -382,13 +383,14 @@ void tst_SingleEditorProgram::everyToolDrawsWhereItWent()
     else
         session->drag(from, to);
     if (text) {
-        QVERIFY2(
-            X11Session::waitFor([&] { return session->findWindow(QStringLiteral("Text editor")); }),
-            "no text dialog");
+        X11Session::Window dialog;
+        QVERIFY2(X11Session::waitFor([&] {
+                     return session->findWindow(QStringLiteral("Text editor"), &dialog) &&
+                            session->hasFocus(dialog.id);
+                 }),
+                 "no text dialog with the keyboard");
         session->typeText(QStringLiteral("Quorvane"));
         // The dialog's OK is the left one of its two bottom buttons.
-        X11Session::Window dialog;
-        QVERIFY(session->findWindow(QStringLiteral("Text editor"), &dialog));
         QList<QRect> bottom;
         const QList<X11Session::Window> shown = session->shownWindows();
         const auto inDialog = [&](X11Session::Window w) {
@@ -619,9 +621,11 @@ void tst_SingleEditorProgram::settingsFromTheTrayMenuReachTheNextCapture()
     // "&Settings..." is the fourth entry.
     session->key(QStringLiteral("Down Down Down Down Return"));
     X11Session::Window dialog;
-    QVERIFY2(X11Session::waitFor(
-                 [&] { return session->findWindow(QStringLiteral("Quorvane v(3.0)"), &dialog); }),
-             "no settings dialog");
+    QVERIFY2(X11Session::waitFor([&] {
+                 return session->findWindow(QStringLiteral("Quorvane v(3.0)"), &dialog) &&
+                        session->hasFocus(dialog.id);
+             }),
+             "no settings dialog with the keyboard");
 
     // The watermark tab is the fourth; its first control is the on/off box.
     session->key(QStringLiteral("ctrl+Tab ctrl+Tab ctrl+Tab"));

@@ -317,6 +317,25 @@ void X11Session::focusWindow(const QString &id)
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
 }
 
+bool X11Session::hasFocus(const QString &id)
+{
+    QByteArray out;
+    if (xdotool({QStringLiteral("getwindowfocus")}, &out) != 0)
+        return false;
+    bool ok = false;
+    const qulonglong value = out.trimmed().toULongLong(&ok);
+    if (!ok)
+        return false;
+    QString focused = QStringLiteral("0x") + QString::number(value, 16);
+    const QList<Window> all = windows();
+    while (!focused.isEmpty() && focused != id) {
+        const auto up =
+            std::find_if(all.begin(), all.end(), [&](const Window &w) { return w.id == focused; });
+        focused = up == all.end() ? QString() : up->parent;
+    }
+    return focused == id;
+}
+
 bool X11Session::waitFor(const std::function<bool()> &condition, int timeoutMs)
 {
     QElapsedTimer clock;

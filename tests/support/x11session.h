@@ -82,6 +82,8 @@ public:
     void key(const QString &keys);
     // Gives a window the keyboard focus, as a window manager would.
     void focusWindow(const QString &id);
+    // Whether the keyboard focus is in the window or one of its descendants.
+    bool hasFocus(const QString &id);
 
     // Polls the condition until it holds or the time is up.
     static bool waitFor(const std::function<bool()> &condition, int timeoutMs = 10000);
