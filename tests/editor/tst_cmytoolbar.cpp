@@ -1,4 +1,5 @@
 #include "cmytoolbar.h"
+#include "contextmarker.h"
 #include "ctoolaction.h"
 #include "modaldriver.h"
 #include "testsettings.h"
@@ -70,19 +71,6 @@ QList<DrawTools> emitted(const QSignalSpy &spy)
         result << arguments.at(0).value<DrawTools>();
     return result;
 }
-
-class ContextMarker : public QTranslator
-{
-public:
-    QString translate(const char *context, const char *sourceText, const char * = nullptr,
-                      int = -1) const override
-    {
-        if (qstrcmp(context, "CMyToolBar") != 0)
-            return QString();
-        return QLatin1String("<") + QLatin1String(sourceText) + QLatin1String(">");
-    }
-    bool isEmpty() const override { return false; }
-};
 
 const QString docked = QStringLiteral("docked");
 const QString floating = QStringLiteral("floating");
@@ -173,7 +161,7 @@ void tst_CMyToolBar::layout()
 
 void tst_CMyToolBar::windowKind()
 {
-    ContextMarker marker;
+    ContextMarker marker("CMyToolBar");
     QVERIFY(QCoreApplication::installTranslator(&marker));
     CMyToolBar floatingBar(nullptr, true);
     QWidget owner;

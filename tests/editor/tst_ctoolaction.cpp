@@ -1,27 +1,9 @@
+#include "contextmarker.h"
 #include "ctoolaction.h"
 #include "testsettings.h"
 
 #include <QTranslator>
 #include <QtTest>
-
-namespace {
-
-// Marks every text looked up under the action's own context, so a text
-// fetched under another context shows up unmarked.
-class ContextMarker : public QTranslator
-{
-public:
-    QString translate(const char *context, const char *sourceText, const char * = nullptr,
-                      int = -1) const override
-    {
-        if (qstrcmp(context, "CToolAction") != 0)
-            return QString();
-        return QLatin1String("<") + QLatin1String(sourceText) + QLatin1String(">");
-    }
-    bool isEmpty() const override { return false; }
-};
-
-} // namespace
 
 class tst_CToolAction : public QObject
 {
@@ -126,7 +108,7 @@ void tst_CToolAction::table()
 
 void tst_CToolAction::textsUseOwnContext()
 {
-    ContextMarker marker;
+    ContextMarker marker("CToolAction");
     QVERIFY(QCoreApplication::installTranslator(&marker));
     CToolAction crop(nullptr, dtCrop);
     CToolAction watermark(nullptr, dtWatermark);
