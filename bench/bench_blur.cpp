@@ -1,8 +1,11 @@
-// The blur refresh after a mouse release: 20 areas of 400 x 300 on 4K.
+// The blur refresh after a mouse release: 20 areas of 400 x 300 on 4K,
+// against the plain refresh (full copy, every object drawn, each patch
+// blurred by a graphics scene five times) on the same canvas.
 
 #include "benchcanvas.h"
 #include "benchcase.h"
 #include "cvectorsizableblur.h"
+#include "straightforwardblurs.h"
 
 namespace {
 
@@ -14,18 +17,32 @@ void addBlurs(CScreen *screen)
     }
 }
 
-void UpdateBlurs(benchmark::State &state)
+void BlurRefreshOnRelease(benchmark::State &state)
 {
     auto screen = benchCanvas();
     addBlurs(screen.get());
     for (auto _ : state)
-        screen->UpdateBlurs();
+        sendMouse(screen.get(), QEvent::MouseButtonRelease, QPointF(20, 20));
+}
+
+void BlurRefreshStraightforward(benchmark::State &state)
+{
+    auto screen = benchCanvas();
+    addBlurs(screen.get());
+    for (auto _ : state)
+        straightforward::updateBlurs(screen.get());
 }
 
 const bool registered = [] {
-    addBenchmark(benchmark::RegisterBenchmark("update_blurs/20_areas", UpdateBlurs)
-                     ->Iterations(5)
+    addBenchmark(benchmark::RegisterBenchmark("blur_refresh/mouse_release", BlurRefreshOnRelease)
+                     ->Iterations(10)
                      ->Unit(benchmark::kMillisecond));
+    addBenchmark(
+        benchmark::RegisterBenchmark("blur_refresh/straightforward", BlurRefreshStraightforward)
+            ->Iterations(5)
+            ->Unit(benchmark::kMillisecond));
+    addRow(BenchRow("3. blur refresh, 20 areas 400x300 (ref: straightforward)",
+                    "blur_refresh/mouse", "blur_refresh/straightforward", 0.25));
     return true;
 }();
 

@@ -16,7 +16,10 @@
 #include "cvectroslingshot.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <QClipboard>
+#include <QColorSpace>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -530,13 +533,73 @@ QPixmap CScreen::composedPicture() const
     return composed;
 }
 
+QRect CScreen::blurSourceRect(const CVectorObject *object) const
+{
+    const auto *blur = dynamic_cast<const CVectorSizableBlur *>(object);
+    // Another kind of blur may read any of it.
+    if (!blur)
+        return picture.rect();
+    const QRect cut = blur->SourceRect();
+    if (cut.isEmpty())
+        return QRect();
+    // An area wholly off the picture copies all of it (QPixmap::copy reads
+    // a rectangle that misses it as none at all).
+    const QRect part = cut & picture.rect();
+    return part.isEmpty() ? picture.rect() : part;
+}
+
+// A blur reads nothing of its source but its own rectangle, so the source
+// holds the picture only inside the rectangles that the blurs read; what is
+// drawn elsewhere is never looked at. Its untouched memory costs nothing.
+QPixmap CScreen::blurSource(const QList<QRect> &read) const
+{
+    const QImage image = picture.toImage();
+    const QImage::Format format = image.format();
+    if (picture.devicePixelRatio() != 1 ||
+        (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied))
+        return picture.copy();
+    const qsizetype bytesPerLine = qsizetype(image.width()) * 4;
+    auto *bits = static_cast<uchar *>(std::calloc(size_t(bytesPerLine) * image.height(), 1));
+    if (!bits)
+        return picture.copy();
+    QImage source(
+        bits, image.width(), image.height(), bytesPerLine, format, [](void *p) { std::free(p); },
+        bits);
+    source.setColorSpace(image.colorSpace());
+    for (const QRect &rect : read) {
+        const QRect part = rect & image.rect();
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            std::memcpy(source.scanLine(y) + part.left() * 4,
+                        image.constScanLine(y) + part.left() * 4, size_t(part.width()) * 4);
+    }
+    return QPixmap::fromImage(std::move(source), Qt::NoFormatConversion);
+}
+
 void CScreen::UpdateBlurs()
 {
-    QPixmap source = picture.copy();
+    QList<QRect> read;
+    QRect readBounds;
+    qsizetype lastBlur = -1;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        if (objects.at(i)->type != dtBlur)
+            continue;
+        lastBlur = i;
+        const QRect rect = blurSourceRect(objects.at(i));
+        if (!rect.isEmpty()) {
+            read << rect;
+            readBounds |= rect;
+        }
+    }
+
+    QPixmap source = blurSource(read);
     QPainter painter(&source);
+    // Lines along the whole canvas: only their parts under the blurs count.
+    painter.setClipRect(readBounds);
     drawDocumentFrame(&painter, width(), height());
+    painter.setClipRect(QRect(), Qt::NoClip);
     const QRectF pictureRect(0, 0, picture.width(), picture.height());
-    for (CVectorObject *object : std::as_const(objects)) {
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        CVectorObject *object = objects.at(i);
         if (object->type == dtWatermark)
             object->MoveBy(0, 0, pictureRect);
         if (object->type == dtBlur) {
@@ -546,6 +609,9 @@ void CScreen::UpdateBlurs()
             object->PrepareBackground(&source);
             painter.begin(&source);
         }
+        // No blur reads what the last one and the objects above it draw.
+        if (i == lastBlur)
+            painter.setClipRect(QRect());
         object->Draw(&painter);
     }
 }
@@ -553,13 +619,17 @@ void CScreen::UpdateBlurs()
 void CScreen::slot_CVectorObject_Blured(QRectF)
 {
     auto *blur = qobject_cast<CVectorObject *>(sender());
-    QPixmap source = picture.copy();
+    QList<QRect> read;
+    if (blur && objects.contains(blur))
+        read << blurSourceRect(blur);
+    QPixmap source = blurSource(read);
     QPainter painter(&source);
     for (CVectorObject *object : std::as_const(objects)) {
         if (object == blur) {
             painter.end();
             object->PrepareBackground(&source);
             painter.begin(&source);
+            painter.setClipRect(QRect());
             object->Draw(&painter);
             break;
         }

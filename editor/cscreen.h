@@ -78,6 +78,10 @@ private:
     void selectWalk(QMouseEvent *event);
     void deselectAll();
     QPixmap composedPicture() const;
+    // What a blur object's patch is cut from, and the picture's share of a
+    // blur source when only the given rectangles of it are read.
+    QRect blurSourceRect(const CVectorObject *object) const;
+    QPixmap blurSource(const QList<QRect> &read) const;
     void saveFromDialog();
 
     QString saveError;

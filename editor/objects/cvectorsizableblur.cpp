@@ -1,9 +1,209 @@
 #include "cvectorsizableblur.h"
 
+#include <cstring>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 #include <QGraphicsBlurEffect>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QPainter>
+#include <QtMath>
+#include <vector>
+
+namespace {
+
+// The patch is blurred as a graphics scene renders a pixmap item with a
+// QGraphicsBlurEffect of radius 8 and the quality hint onto it. That costs a
+// scene, an effect and a pixmap cache round per pass, and the blur itself is a
+// slow serial filter; the steps below give the same pixels, bit for bit, from
+// the same operations done directly.
+
+constexpr qreal BlurRadius = 8;
+// The effect pads the item by 2.5 radii and a pixel, a transparent border
+// that the blur bleeds into.
+constexpr int Padding = 21;
+
+// Every 2 x 2 block averaged into one pixel, each channel rounded down twice,
+// an odd last row or column dropped.
+QImage halfScaled(const QImage &source)
+{
+    QImage half(source.width() / 2, source.height() / 2, QImage::Format_ARGB32_Premultiplied);
+    const auto average = [](quint32 a, quint32 b) {
+        return (((a ^ b) & 0xfefefefeU) >> 1) + (a & b);
+    };
+    const auto *in = reinterpret_cast<const quint32 *>(source.constBits());
+    const qsizetype stride = source.bytesPerLine() / 4;
+    auto *out = reinterpret_cast<quint32 *>(half.bits());
+    const qsizetype outStride = half.bytesPerLine() / 4;
+    for (int y = 0; y < half.height(); ++y) {
+        const quint32 *upper = in + 2 * y * stride, *lower = upper + stride;
+        quint32 *row = out + y * outStride;
+        for (int x = 0; x < half.width(); ++x)
+            row[x] = average(average(upper[2 * x], upper[2 * x + 1]),
+                             average(lower[2 * x], lower[2 * x + 1]));
+    }
+    return half;
+}
+
+QImage transposed(const QImage &source)
+{
+    QImage result(source.height(), source.width(), source.format());
+    const auto *in = reinterpret_cast<const quint32 *>(source.constBits());
+    const qsizetype inStride = source.bytesPerLine() / 4;
+    auto *out = reinterpret_cast<quint32 *>(result.bits());
+    const qsizetype outStride = result.bytesPerLine() / 4;
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            out[x * outStride + y] = in[y * inStride + x];
+    return result;
+}
+
+// One step of the exponential filter for a whole row of channels, each byte
+// with its own state: z follows the channel value in fixed point (8.10 bits,
+// scaled by 12 more), the output is its top 8 bits.
+inline void filterChannel(uchar &channel, int &z, int alpha)
+{
+    z += alpha * ((int(channel) << 10) - (z >> 12));
+    channel = uchar((z >> 22) & 0xff);
+}
+
+void filterRowPlain(uchar *row, int *z, int count, int alpha)
+{
+    for (int i = 0; i < count; ++i)
+        filterChannel(row[i], z[i], alpha);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) inline __m256i filterLanes(__m128i bytes, int *z, __m256i alpha)
+{
+    const __m256i value = _mm256_slli_epi32(_mm256_cvtepu8_epi32(bytes), 10);
+    __m256i state = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(z));
+    state = _mm256_add_epi32(
+        state, _mm256_mullo_epi32(alpha, _mm256_sub_epi32(value, _mm256_srai_epi32(state, 12))));
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(z), state);
+    return _mm256_and_si256(_mm256_srai_epi32(state, 22), _mm256_set1_epi32(0xff));
+}
+
+__attribute__((target("avx2"))) void filterRowAvx2(uchar *row, int *z, int count, int alpha)
+{
+    const __m256i factor = _mm256_set1_epi32(alpha);
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + i));
+        const __m256i low = filterLanes(in, z + i, factor);
+        const __m256i high = filterLanes(_mm_srli_si128(in, 8), z + i + 8, factor);
+        // Lane order survives the in-lane packs once the halves are swapped back.
+        const __m256i words = _mm256_permute4x64_epi64(_mm256_packus_epi32(low, high), 0xd8);
+        const __m128i bytes =
+            _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(row + i), bytes);
+    }
+    for (; i < count; ++i)
+        filterChannel(row[i], z[i], alpha);
+}
+#endif
+
+using FilterRow = void (*)(uchar *, int *, int, int);
+
+FilterRow rowFilter()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    static const FilterRow chosen = __builtin_cpu_supports("avx2") ? filterRowAvx2 : filterRowPlain;
+    return chosen;
+#else
+    return filterRowPlain;
+#endif
+}
+
+// The two-sided exponential filter along the columns, twice over: one way
+// through every row, then back from the second last, each run from a zero
+// state.
+void filterColumns(QImage &image, int alpha, bool upFirst)
+{
+    const FilterRow filterRow = rowFilter();
+    const int count = image.width() * 4;
+    const int rows = image.height();
+    uchar *bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const auto row = [&](int y) { return bits + (upFirst ? rows - 1 - y : y) * stride; };
+    std::vector<int> z(count);
+    for (int run = 0; run < 2; ++run) {
+        std::fill(z.begin(), z.end(), 0);
+        for (int y = 0; y < rows; ++y)
+            filterRow(row(y), z.data(), count, alpha);
+        for (int y = rows - 2; y >= 0; --y)
+            filterRow(row(y), z.data(), count, alpha);
+    }
+}
+
+// The blur of the quality hint: the radius halved for two runs each way,
+// along the rows first (left to right first), then along the columns (bottom
+// to top first).
+void exponentialBlur(QImage &image, qreal radius)
+{
+    radius *= qreal(0.5);
+    const int alpha = qRound((1 << 12) * (1 - qPow(2 * (1 / qreal(255)), 1 / radius)));
+    QImage rows = transposed(image);
+    filterColumns(rows, alpha, false);
+    image = transposed(rows);
+    filterColumns(image, alpha, true);
+}
+
+// The blurred, translucent layer that one pass of the effect lays over a
+// patch of the source's size.
+QImage blurredLayer(const QPixmap &source)
+{
+    const int w = source.width(), h = source.height();
+    QImage padded(w + 2 * Padding, h + 2 * Padding, QImage::Format_ARGB32_Premultiplied);
+    padded.fill(Qt::transparent);
+    {
+        QPainter painter(&padded);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.drawPixmap(Padding, Padding, source);
+    }
+    // A radius of 2.5 * 8, halved along with the picture.
+    QImage half = halfScaled(padded);
+    exponentialBlur(half, 2.5 * BlurRadius / 2);
+
+    QImage layer(w, h, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    QPainter painter(&layer);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setClipRect(QRectF(0, 0, w, h));
+    painter.translate(-Padding, -Padding);
+    painter.scale(2, 2);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(QPoint(0, 0), half.size()), half);
+    return layer;
+}
+
+// The layered blur is only known to match the scene on 32-bit pictures of
+// one device pixel per pixel; anything else goes through the scene.
+bool blursDirectly(const QPixmap &patch)
+{
+    if (patch.devicePixelRatio() != 1)
+        return false;
+    const QImage::Format format = patch.toImage().format();
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
+}
+
+void blurThroughScene(QPainter *painter, const QPixmap &patch, int passes)
+{
+    QGraphicsScene scene;
+    auto *item = new QGraphicsPixmapItem(patch.copy(patch.rect()));
+    auto *effect = new QGraphicsBlurEffect;
+    effect->setBlurHints(QGraphicsBlurEffect::QualityHint);
+    effect->setBlurRadius(BlurRadius);
+    item->setGraphicsEffect(effect);
+    scene.addItem(item);
+    for (int pass = 0; pass < passes; ++pass)
+        scene.render(painter, QRectF(), QRectF(), Qt::KeepAspectRatio);
+    delete effect;
+    delete item;
+}
+
+} // namespace
 
 CVectorSizableBlur::CVectorSizableBlur(QPointF pressPoint, int penWidth, const QColor &color)
     : CVectorSizable(penWidth, color, pressPoint)
@@ -12,11 +212,14 @@ CVectorSizableBlur::CVectorSizableBlur(QPointF pressPoint, int penWidth, const Q
     showFrame = false;
 }
 
+QRect CVectorSizableBlur::SourceRect() const
+{
+    return QRect(qRound(rect.x()), qRound(rect.y()), qRound(rect.width()), qRound(rect.height()));
+}
+
 void CVectorSizableBlur::PrepareBackground(QPixmap *composite)
 {
-    QGraphicsScene scene;
-    const QRect cut(qRound(rect.x()), qRound(rect.y()), qRound(rect.width()),
-                    qRound(rect.height()));
+    const QRect cut = SourceRect();
     // QPixmap::copy takes an empty rectangle for the whole picture; an empty
     // area has an empty patch.
     if (cut.isEmpty()) {
@@ -24,25 +227,24 @@ void CVectorSizableBlur::PrepareBackground(QPixmap *composite)
         return;
     }
     patch = composite->copy(cut);
+    if (patch.isNull())
+        return;
 
     QPainter painter(&patch);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setBrush(QBrush(Qt::white, Qt::DiagCrossPattern));
     painter.drawRect(patch.rect());
 
-    QGraphicsPixmapItem *item = new QGraphicsPixmapItem(patch.copy(patch.rect()));
-    QGraphicsBlurEffect *effect = new QGraphicsBlurEffect;
-    effect->setBlurHints(QGraphicsBlurEffect::QualityHint);
-    effect->setBlurRadius(8.0);
-    item->setGraphicsEffect(effect);
-    scene.addItem(item);
-    // Each pass lays the blurred copy over the patch again, so its
+    // Each pass lays the same blurred copy over the patch again, so its
     // translucent rim builds up.
-    for (int pass = 0; pass < 5; ++pass)
-        scene.render(&painter, QRectF(), QRectF(), Qt::KeepAspectRatio);
-    delete effect;
-    delete item;
-    painter.end();
+    constexpr int passes = 5;
+    if (!blursDirectly(patch)) {
+        blurThroughScene(&painter, patch, passes);
+        return;
+    }
+    const QImage layer = blurredLayer(patch);
+    for (int pass = 0; pass < passes; ++pass)
+        painter.drawImage(0, 0, layer);
 }
 
 void CVectorSizableBlur::Draw(QPainter *painter)
@@ -54,9 +256,7 @@ void CVectorSizableBlur::Draw(QPainter *painter)
         painter->setPen(objectPen(penColor, 1.0));
         painter->drawPath(outline);
     }
-    painter->drawPixmap(
-        QRectF(qRound(rect.x()), qRound(rect.y()), qRound(rect.width()), qRound(rect.height())),
-        patch, QRectF());
+    painter->drawPixmap(QRectF(SourceRect()), patch, QRectF());
     painter->setRenderHint(QPainter::Antialiasing, false);
     CVectorSizable::Draw(painter);
 }

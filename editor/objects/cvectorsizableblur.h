@@ -12,6 +12,9 @@ public:
 
     void Draw(QPainter *painter) override;
     void PrepareBackground(QPixmap *composite) override;
+    // The part of the composed image that PrepareBackground cuts: rect
+    // rounded to whole pixels (the copy keeps only what lies on the image).
+    QRect SourceRect() const;
     bool MousePress(QMouseEvent *event) override;
     void MouseRelease(QMouseEvent *event) override;
 

@@ -1,0 +1,378 @@
+// The blur refresh of the canvas against the plain one (a full copy of the
+// picture, every object drawn on it, each patch blurred by a graphics scene
+// five times): both run on twin canvases, and every patch and the painted
+// canvas must come out identical.
+
+#include "cscreen.h"
+#include "cvectorpen.h"
+#include "cvectorsimplesizablearrow.h"
+#include "cvectorsizableblur.h"
+#include "cvectorsizableellipse.h"
+#include "cvectorsizableimage.h"
+#include "cvectorsizablerectangle.h"
+#include "cvectortext.h"
+#include "cvectorwatermark.h"
+#include "straightforwardblurs.h"
+#include "testsettings.h"
+
+#include <functional>
+#include <memory>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr QImage::Format Compared = QImage::Format_ARGB32_Premultiplied;
+
+QImage pixels(const QPixmap &pixmap)
+{
+    return pixmap.toImage().convertToFormat(Compared);
+}
+
+// Text, gradients, hard stripes and noise: every kind of edge the hatching
+// and the blur meet on a desktop. Translucent pictures get an alpha that
+// varies from pixel to pixel.
+QPixmap picture(int w, int h, bool translucent, quint32 seed = 7)
+{
+    QImage image(w, h, QImage::Format_ARGB32);
+    {
+        QPainter p(&image);
+        QLinearGradient g(0, 0, w, h);
+        g.setColorAt(0, QColor(20, 40, 90));
+        g.setColorAt(1, QColor(200, 120, 40));
+        p.fillRect(image.rect(), g);
+        p.setPen(Qt::white);
+        p.setFont(QFont(QStringLiteral("DejaVu Sans"), 11));
+        for (int y = 20; y < h; y += 40)
+            p.drawText(10, y, QStringLiteral("screenshot annotation editor canvas upload"));
+    }
+    QRandomGenerator random(seed);
+    for (int y = 0; y < h; ++y) {
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            if ((x / 7 + y / 5) % 9 == 0)
+                row[x] = (x / 2) % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+            else if (x > w / 2 && y > h / 2)
+                row[x] = qRgb(random.bounded(256), random.bounded(256), random.bounded(256));
+            if (translucent)
+                row[x] = (row[x] & 0xffffff) | (random.bounded(256) << 24);
+        }
+    }
+    return QPixmap::fromImage(image);
+}
+
+template <typename T> T *framed(T *object, const QRectF &rect, int state = osIdle)
+{
+    object->rect = rect;
+    object->startCorner = rect.topLeft();
+    object->endCorner = rect.bottomRight();
+    object->state = state;
+    return object;
+}
+
+CVectorSizableBlur *blur(const QRectF &rect, int state = osIdle)
+{
+    return framed(new CVectorSizableBlur(rect.topLeft(), 1, Qt::gray), rect, state);
+}
+
+// Fills a canvas with its picture and objects; called once for each twin.
+using Scene = std::function<void(CScreen &)>;
+
+void setPicture(CScreen &screen, const QPixmap &p)
+{
+    screen.picture = p;
+    screen.setMinimumSize(p.size() + QSize(2, 2));
+    screen.resize(p.size() + QSize(2, 2));
+}
+
+// Objects of every kind, some below and some above the blurs, a selected
+// one below them showing its handles, a watermark first.
+void everyKind(CScreen &screen, const QString &imageFile)
+{
+    setPicture(screen, picture(320, 240, false));
+    screen.objects << new CVectorWatermark(0, 0, 0, QStringLiteral("quorvane"), QString(), 0);
+    screen.objects << framed(new CVectorSizableRectangle(QPointF(), 5, Qt::red),
+                             QRectF(20, 30, 120, 80), osMoving);
+    screen.objects << framed(new CVectorSizableEllipse(QPointF(), 3, Qt::green),
+                             QRectF(100.5, 60.25, 90, 70));
+    auto *pen = new CVectorPen(4, Qt::blue);
+    for (int i = 0; i < 200; ++i)
+        pen->points << QPointF(10 + i * 1.3, 150 + 40 * std::sin(i * 0.07));
+    pen->state = osIdle;
+    screen.objects << pen;
+    auto *arrow = new CVectorSimpleSizableArrow(QPointF(40, 200), 3, Qt::magenta, daBug, 1);
+    arrow->endPoint = QPointF(170.3, 120.7);
+    arrow->state = osIdle;
+    screen.objects << arrow;
+    auto *text = new CVectorText(QFont(QStringLiteral("DejaVu Sans"), 18), QPointF(60, 100),
+                                 QStringLiteral("Hidden text"), 2, Qt::yellow);
+    text->state = osIdle;
+    screen.objects << text;
+    screen.objects << framed(new CVectorSizableImage(QPointF(), imageFile),
+                             QRectF(200, 10, 70.4, 55.6));
+    screen.objects << blur(QRectF(30, 40, 150, 120));
+    screen.objects << blur(QRectF(150.4, 20.6, 100.3, 150.5), osMoving);
+    auto *above = new CVectorSimpleSizableArrow(QPointF(10, 10), 4, Qt::cyan, daNone, 1);
+    above->endPoint = QPointF(300, 230);
+    above->state = osIdle;
+    screen.objects << above;
+    screen.objects << blur(QRectF(0, 0, 320, 240));
+}
+
+void randomAreas(CScreen &screen, quint32 seed, QSize size, int count)
+{
+    setPicture(screen, picture(size.width(), size.height(), seed % 2, seed));
+    QRandomGenerator random(seed);
+    for (int i = 0; i < count; ++i) {
+        const QRectF r(random.bounded(size.width() + 40.0) - 40,
+                       random.bounded(size.height() + 40.0) - 40,
+                       random.bounded(size.width() / 2.0), random.bounded(size.height() / 2.0));
+        if (i % 3 == 1) {
+            auto *rect = framed(new CVectorSizableRectangle(QPointF(), 1 + i % 6, Qt::red), r);
+            screen.objects << rect;
+        } else {
+            screen.objects << blur(r);
+        }
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Scene)
+
+class tst_BlurRefresh : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void patch_data();
+    void patch();
+    void refresh_data();
+    void refresh();
+    void partialRefresh_data();
+    void partialRefresh();
+
+private:
+    void scenes();
+    static void comparePatches(CScreen &expected, CScreen &actual);
+    QTemporaryDir dir;
+    QString imageFile;
+};
+
+void tst_BlurRefresh::initTestCase()
+{
+    QVERIFY(TestSettings::isolated());
+    TestSettings::clear();
+    QVERIFY(dir.isValid());
+    imageFile = dir.filePath(QStringLiteral("stamp.png"));
+    QVERIFY(picture(40, 30, true, 3).save(imageFile));
+}
+
+void tst_BlurRefresh::patch_data()
+{
+    QTest::addColumn<QPixmap>("composite");
+    QTest::addColumn<QRectF>("area");
+
+    const QPixmap opaque = picture(500, 400, false), translucent = picture(500, 400, true);
+    const QPixmap white = [] {
+        QPixmap p(200, 150);
+        p.fill(Qt::white);
+        return p;
+    }();
+    const struct
+    {
+        const char *name;
+        QRectF area;
+    } areas[] = {
+        {"400 x 300", {50, 40, 400, 300}},
+        {"1 x 1", {10, 10, 1, 1}},
+        {"2 x 2", {5, 5, 2, 2}},
+        {"3 x 5", {3, 4, 3, 5}},
+        {"odd sizes", {100, 50, 17, 9}},
+        {"tall", {7, 9, 30, 380}},
+        {"one row", {20, 30, 250, 1}},
+        {"fractional", {10.5, 20.4, 60.4, 70.6}},
+        {"whole picture", {0, 0, 500, 400}},
+        {"over the bottom right edge", {450, 350, 100, 100}},
+        {"over the top left edge", {-30, -20, 100, 80}},
+    };
+    for (const auto &a : areas) {
+        QTest::addRow("opaque, %s", a.name) << opaque << a.area;
+        QTest::addRow("translucent, %s", a.name) << translucent << a.area;
+    }
+    QTest::newRow("flat white") << white << QRectF(40, 30, 100, 80);
+}
+
+void tst_BlurRefresh::patch()
+{
+    QFETCH(QPixmap, composite);
+    QFETCH(QRectF, area);
+
+    std::unique_ptr<CVectorSizableBlur> expected(blur(area)), actual(blur(area));
+    QPixmap a = composite, b = composite;
+    straightforward::prepareBackground(expected.get(), &a);
+    actual->PrepareBackground(&b);
+    QCOMPARE(actual->patch.size(), expected->patch.size());
+    QCOMPARE(actual->patch.toImage().format(), expected->patch.toImage().format());
+    QCOMPARE(pixels(actual->patch), pixels(expected->patch));
+    QCOMPARE(pixels(b), pixels(composite));
+}
+
+void tst_BlurRefresh::scenes()
+{
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<Scene>("scene");
+
+    QTest::newRow("document, blurs on the frame lines") << false << Scene([](CScreen &s) {
+        setPicture(s, picture(300, 200, false));
+        s.objects << blur(QRectF(0, 0, 80, 60)) << blur(QRectF(100, 0.4, 60, 40))
+                  << blur(QRectF(0.6, 120, 50, 80)) << blur(QRectF(250, 150, 50, 50));
+    });
+    QTest::newRow("single editor, blurs on the frame lines") << true << Scene([](CScreen &s) {
+        setPicture(s, picture(300, 200, false));
+        s.objects << blur(QRectF(0, 0, 80, 60)) << blur(QRectF(260, 170, 40, 30));
+    });
+    QTest::newRow("translucent picture") << false << Scene([](CScreen &s) {
+        setPicture(s, picture(300, 200, true));
+        s.objects << blur(QRectF(0, 0, 120, 90)) << blur(QRectF(150.5, 80.5, 120, 90));
+    });
+    QTest::newRow("overlapping blurs") << false << Scene([](CScreen &s) {
+        setPicture(s, picture(300, 200, false));
+        s.objects << blur(QRectF(20, 20, 150, 100)) << blur(QRectF(100, 60, 150, 100))
+                  << blur(QRectF(60, 40, 60, 140)) << blur(QRectF(100, 60, 150, 100));
+    });
+    const QString file = imageFile;
+    QTest::newRow("objects of every kind below and above")
+        << false << Scene([file](CScreen &s) { everyKind(s, file); });
+    QTest::newRow("single editor, objects of every kind")
+        << true << Scene([file](CScreen &s) { everyKind(s, file); });
+    QTest::newRow("after a crop, the canvas larger than the picture")
+        << false << Scene([](CScreen &s) {
+               setPicture(s, picture(300, 200, false));
+               s.objects << blur(QRectF(0, 0, 60, 40)) << blur(QRectF(150, 90, 100, 80))
+                         << blur(QRectF(200, 150, 40, 30));
+               s.slot_CVectorObject_Cropped(QRectF(100, 60, 250, 200));
+           });
+    QTest::newRow("after a crop, the canvas the picture's size") << false << Scene([](CScreen &s) {
+        setPicture(s, picture(300, 200, true));
+        s.objects << blur(QRectF(0, 0, 60, 40)) << blur(QRectF(100, 50, 100, 80));
+        s.slot_CVectorObject_Cropped(QRectF(50, 30, 150, 100));
+    });
+    QTest::newRow("empty areas") << false << Scene([](CScreen &s) {
+        setPicture(s, picture(200, 150, false));
+        s.objects << blur(QRectF(20, 20, 0, 50)) << blur(QRectF(30, 30, 50, 0.4))
+                  << blur(QRectF(40, 40, 60, 50));
+    });
+    QTest::newRow("no blur") << false << Scene([](CScreen &s) {
+        setPicture(s, picture(200, 150, false));
+        s.objects << framed(new CVectorSizableRectangle(QPointF(), 3, Qt::red),
+                            QRectF(20, 20, 50, 50));
+    });
+    for (quint32 seed : {1u, 2u, 3u, 4u})
+        QTest::addRow("random areas, seed %u", seed)
+            << bool(seed == 3)
+            << Scene([seed](CScreen &s) { randomAreas(s, seed, QSize(400, 300), 12); });
+    QTest::newRow("20 areas of 400 x 300 on 4K") << false << Scene([](CScreen &s) {
+        setPicture(s, picture(3840, 2160, false));
+        for (int i = 0; i < 20; ++i)
+            s.objects << blur(QRectF(60 + (i % 5) * 740, 80 + (i / 5) * 500, 400, 300));
+    });
+}
+
+void tst_BlurRefresh::comparePatches(CScreen &expected, CScreen &actual)
+{
+    QCOMPARE(actual.objects.size(), expected.objects.size());
+    for (qsizetype i = 0; i < expected.objects.size(); ++i) {
+        auto *e = dynamic_cast<CVectorSizableBlur *>(expected.objects.at(i));
+        auto *a = dynamic_cast<CVectorSizableBlur *>(actual.objects.at(i));
+        if (!e)
+            continue;
+        QVERIFY(a);
+        QCOMPARE(a->patch.isNull(), e->patch.isNull());
+        QCOMPARE(a->patch.size(), e->patch.size());
+        if (pixels(a->patch) != pixels(e->patch))
+            QFAIL(qPrintable(QStringLiteral("patch of object %1 differs").arg(i)));
+    }
+}
+
+void tst_BlurRefresh::refresh_data()
+{
+    scenes();
+}
+
+// A mouse release refreshes every patch (the selected blurs report first and
+// get their patch on their own), exactly as the plain refresh would.
+void tst_BlurRefresh::refresh()
+{
+    QFETCH(bool, single);
+    QFETCH(Scene, scene);
+
+    CScreen expected(nullptr, single), actual(nullptr, single);
+    scene(expected);
+    scene(actual);
+    for (CVectorObject *object : std::as_const(actual.objects))
+        connect(object, &CVectorObject::Blured, &actual, &CScreen::slot_CVectorObject_Blured);
+    for (CVectorObject *object : std::as_const(expected.objects))
+        connect(object, &CVectorObject::Blured, &expected,
+                [&expected, object] { straightforward::blurRefresh(&expected, object); });
+
+    const QPointF at(5, 5);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, expected.mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    for (CVectorObject *object : std::as_const(expected.objects))
+        object->MouseRelease(&release);
+    straightforward::updateBlurs(&expected);
+    QMouseEvent sent(QEvent::MouseButtonRelease, at, actual.mapToGlobal(at), Qt::LeftButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&actual, &sent);
+
+    comparePatches(expected, actual);
+    QCOMPARE(pixels(actual.grab()), pixels(expected.grab()));
+
+    // Nothing is kept between refreshes: with the picture changed below them,
+    // the patches follow it.
+    expected.picture = picture(expected.picture.width(), expected.picture.height(), true, 11);
+    actual.picture = expected.picture;
+    straightforward::updateBlurs(&expected);
+    actual.UpdateBlurs();
+    comparePatches(expected, actual);
+}
+
+void tst_BlurRefresh::partialRefresh_data()
+{
+    scenes();
+}
+
+// The one blur that reports a move gets the patch of the plain walk up to it
+// (no frame lines, nothing above it), whichever of the blurs it is.
+void tst_BlurRefresh::partialRefresh()
+{
+    QFETCH(bool, single);
+    QFETCH(Scene, scene);
+
+    CScreen probe(nullptr, single);
+    scene(probe);
+    QList<qsizetype> blurs;
+    for (qsizetype i = 0; i < probe.objects.size(); ++i)
+        if (probe.objects.at(i)->type == dtBlur)
+            blurs << i;
+    if (blurs.isEmpty())
+        QSKIP("no blur to report");
+
+    for (qsizetype index : {blurs.first(), blurs.at(blurs.size() / 2), blurs.last()}) {
+        CScreen expected(nullptr, single), actual(nullptr, single);
+        scene(expected);
+        scene(actual);
+        CVectorObject *reporter = actual.objects.at(index);
+        connect(reporter, &CVectorObject::Blured, &actual, &CScreen::slot_CVectorObject_Blured);
+        straightforward::blurRefresh(&expected, expected.objects.at(index));
+        emit reporter->Blured(QRectF());
+        comparePatches(expected, actual);
+    }
+}
+
+QTEST_MAIN(tst_BlurRefresh)
+#include "tst_blurrefresh.moc"
