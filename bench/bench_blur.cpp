@@ -9,6 +9,11 @@
 
 namespace {
 
+// Untimed runs before either is measured: the first few pay for fresh
+// memory pages until the allocator settles on reusing its blocks of 4K
+// pictures, which is not what a release costs on a canvas in use.
+constexpr int WarmUps = 3;
+
 void addBlurs(CScreen *screen)
 {
     for (int i = 0; i < 20; ++i) {
@@ -21,6 +26,8 @@ void BlurRefreshOnRelease(benchmark::State &state)
 {
     auto screen = benchCanvas();
     addBlurs(screen.get());
+    for (int i = 0; i < WarmUps; ++i)
+        sendMouse(screen.get(), QEvent::MouseButtonRelease, QPointF(20, 20));
     for (auto _ : state)
         sendMouse(screen.get(), QEvent::MouseButtonRelease, QPointF(20, 20));
 }
@@ -29,6 +36,8 @@ void BlurRefreshStraightforward(benchmark::State &state)
 {
     auto screen = benchCanvas();
     addBlurs(screen.get());
+    for (int i = 0; i < WarmUps; ++i)
+        straightforward::updateBlurs(screen.get());
     for (auto _ : state)
         straightforward::updateBlurs(screen.get());
 }

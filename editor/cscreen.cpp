@@ -16,7 +16,6 @@
 #include "cvectroslingshot.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <QClipboard>
 #include <QColorSpace>
@@ -549,8 +548,8 @@ QRect CScreen::blurSourceRect(const CVectorObject *object) const
 }
 
 // A blur reads nothing of its source but its own rectangle, so the source
-// holds the picture only inside the rectangles that the blurs read; what is
-// drawn elsewhere is never looked at. Its untouched memory costs nothing.
+// holds the picture only inside the rectangles that the blurs read; the rest
+// stays as allocated, and what is drawn there is never looked at.
 QPixmap CScreen::blurSource(const QList<QRect> &read) const
 {
     const QImage image = picture.toImage();
@@ -558,13 +557,9 @@ QPixmap CScreen::blurSource(const QList<QRect> &read) const
     if (picture.devicePixelRatio() != 1 ||
         (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied))
         return picture.copy();
-    const qsizetype bytesPerLine = qsizetype(image.width()) * 4;
-    auto *bits = static_cast<uchar *>(std::calloc(size_t(bytesPerLine) * image.height(), 1));
-    if (!bits)
+    QImage source(image.size(), format);
+    if (source.isNull())
         return picture.copy();
-    QImage source(
-        bits, image.width(), image.height(), bytesPerLine, format, [](void *p) { std::free(p); },
-        bits);
     source.setColorSpace(image.colorSpace());
     for (const QRect &rect : read) {
         const QRect part = rect & image.rect();

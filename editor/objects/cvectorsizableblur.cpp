@@ -1,5 +1,6 @@
 #include "cvectorsizableblur.h"
 
+#include <algorithm>
 #include <cstring>
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -25,10 +26,12 @@ constexpr qreal BlurRadius = 8;
 constexpr int Padding = 21;
 
 // Every 2 x 2 block averaged into one pixel, each channel rounded down twice,
-// an odd last row or column dropped.
-QImage halfScaled(const QImage &source)
+// an odd last row or column dropped; written transposed, ready for the
+// filter along the rows.
+QImage halfScaledTransposed(const QImage &source)
 {
-    QImage half(source.width() / 2, source.height() / 2, QImage::Format_ARGB32_Premultiplied);
+    const int w = source.width() / 2, h = source.height() / 2;
+    QImage half(h, w, QImage::Format_ARGB32_Premultiplied);
     const auto average = [](quint32 a, quint32 b) {
         return (((a ^ b) & 0xfefefefeU) >> 1) + (a & b);
     };
@@ -36,12 +39,11 @@ QImage halfScaled(const QImage &source)
     const qsizetype stride = source.bytesPerLine() / 4;
     auto *out = reinterpret_cast<quint32 *>(half.bits());
     const qsizetype outStride = half.bytesPerLine() / 4;
-    for (int y = 0; y < half.height(); ++y) {
+    for (int y = 0; y < h; ++y) {
         const quint32 *upper = in + 2 * y * stride, *lower = upper + stride;
-        quint32 *row = out + y * outStride;
-        for (int x = 0; x < half.width(); ++x)
-            row[x] = average(average(upper[2 * x], upper[2 * x + 1]),
-                             average(lower[2 * x], lower[2 * x + 1]));
+        for (int x = 0; x < w; ++x)
+            out[x * outStride + y] = average(average(upper[2 * x], upper[2 * x + 1]),
+                                             average(lower[2 * x], lower[2 * x + 1]));
     }
     return half;
 }
@@ -53,15 +55,20 @@ QImage transposed(const QImage &source)
     const qsizetype inStride = source.bytesPerLine() / 4;
     auto *out = reinterpret_cast<quint32 *>(result.bits());
     const qsizetype outStride = result.bytesPerLine() / 4;
-    for (int y = 0; y < source.height(); ++y)
-        for (int x = 0; x < source.width(); ++x)
-            out[x * outStride + y] = in[y * inStride + x];
+    // In blocks, so that neither side walks a column of cache lines.
+    constexpr int block = 16;
+    const int w = source.width(), h = source.height();
+    for (int y0 = 0; y0 < h; y0 += block)
+        for (int x0 = 0; x0 < w; x0 += block)
+            for (int y = y0; y < qMin(y0 + block, h); ++y)
+                for (int x = x0; x < qMin(x0 + block, w); ++x)
+                    out[x * outStride + y] = in[y * inStride + x];
     return result;
 }
 
-// One step of the exponential filter for a whole row of channels, each byte
-// with its own state: z follows the channel value in fixed point (8.10 bits,
-// scaled by 12 more), the output is its top 8 bits.
+// One step of the exponential filter on one channel: z follows the channel
+// value in fixed point (8.10 bits, scaled by 12 more), the output is its top
+// 8 bits. A row of a picture is a row of channels, each with its own state.
 inline void filterChannel(uchar &channel, int &z, int alpha)
 {
     z += alpha * ((int(channel) << 10) - (z >> 12));
@@ -137,22 +144,22 @@ void filterColumns(QImage &image, int alpha, bool upFirst)
     }
 }
 
-// The blur of the quality hint: the radius halved for two runs each way,
-// along the rows first (left to right first), then along the columns (bottom
-// to top first).
-void exponentialBlur(QImage &image, qreal radius)
+// The blur of the quality hint on a half-scaled picture handed over
+// transposed: the radius halved for two runs each way, along the rows first
+// (left to right first), then along the columns (bottom to top first).
+QImage exponentialBlur(QImage rows, qreal radius)
 {
     radius *= qreal(0.5);
     const int alpha = qRound((1 << 12) * (1 - qPow(2 * (1 / qreal(255)), 1 / radius)));
-    QImage rows = transposed(image);
     filterColumns(rows, alpha, false);
-    image = transposed(rows);
+    QImage image = transposed(rows);
     filterColumns(image, alpha, true);
+    return image;
 }
 
 // The blurred, translucent layer that one pass of the effect lays over a
 // patch of the source's size.
-QImage blurredLayer(const QPixmap &source)
+QImage blurredLayer(const QImage &source)
 {
     const int w = source.width(), h = source.height();
     QImage padded(w + 2 * Padding, h + 2 * Padding, QImage::Format_ARGB32_Premultiplied);
@@ -160,11 +167,10 @@ QImage blurredLayer(const QPixmap &source)
     {
         QPainter painter(&padded);
         painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.drawPixmap(Padding, Padding, source);
+        painter.drawImage(Padding, Padding, source);
     }
     // A radius of 2.5 * 8, halved along with the picture.
-    QImage half = halfScaled(padded);
-    exponentialBlur(half, 2.5 * BlurRadius / 2);
+    const QImage half = exponentialBlur(halfScaledTransposed(padded), 2.5 * BlurRadius / 2);
 
     QImage layer(w, h, QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
@@ -178,14 +184,47 @@ QImage blurredLayer(const QPixmap &source)
     return layer;
 }
 
-// The layered blur is only known to match the scene on 32-bit pictures of
-// one device pixel per pixel; anything else goes through the scene.
-bool blursDirectly(const QPixmap &patch)
+// The antialiased fill of the whole patch with a white DiagCrossPattern
+// brush covers every pixel fully, so it sets the pattern's pixels to opaque
+// white and leaves the others: done here from one tile of the pattern as the
+// painter draws it, as long as that tile holds nothing in between.
+bool hatch(QImage &patch)
 {
-    if (patch.devicePixelRatio() != 1)
-        return false;
-    const QImage::Format format = patch.toImage().format();
-    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
+    constexpr int period = 8;
+    QImage tile(period, period, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::transparent);
+    {
+        QPainter painter(&tile);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QBrush(Qt::white, Qt::DiagCrossPattern));
+        painter.drawRect(tile.rect());
+    }
+    constexpr quint32 white = 0xffffffff;
+    for (int y = 0; y < period; ++y)
+        for (int x = 0; x < period; ++x)
+            if (const QRgb p = tile.pixel(x, y); p != white && p != 0)
+                return false;
+    // One detach for the whole patch: scanLine() checks for one at every row.
+    uchar *bits = patch.bits();
+    const int w = patch.width(), h = patch.height();
+    const qsizetype stride = patch.bytesPerLine();
+    for (int y = 0; y < h; ++y) {
+        const auto *pattern = reinterpret_cast<const quint32 *>(tile.constScanLine(y % period));
+        auto *row = reinterpret_cast<quint32 *>(bits + y * stride);
+        // The tile holds only white and nothing.
+        for (int x = 0; x < w; ++x)
+            row[x] |= pattern[x % period];
+    }
+    return true;
+}
+
+// The direct blur is only known to match the scene on 32-bit pictures of
+// one device pixel per pixel; anything else goes through the scene.
+bool blursDirectly(const QImage &patch)
+{
+    return patch.devicePixelRatio() == 1 && (patch.format() == QImage::Format_RGB32 ||
+                                             patch.format() == QImage::Format_ARGB32_Premultiplied);
 }
 
 void blurThroughScene(QPainter *painter, const QPixmap &patch, int passes)
@@ -230,21 +269,35 @@ void CVectorSizableBlur::PrepareBackground(QPixmap *composite)
     if (patch.isNull())
         return;
 
-    QPainter painter(&patch);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setBrush(QBrush(Qt::white, Qt::DiagCrossPattern));
-    painter.drawRect(patch.rect());
-
     // Each pass lays the same blurred copy over the patch again, so its
     // translucent rim builds up.
     constexpr int passes = 5;
-    if (!blursDirectly(patch)) {
+    QImage image = patch.toImage();
+    if (!blursDirectly(image)) {
+        QPainter painter(&patch);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setBrush(QBrush(Qt::white, Qt::DiagCrossPattern));
+        painter.drawRect(patch.rect());
         blurThroughScene(&painter, patch, passes);
         return;
     }
-    const QImage layer = blurredLayer(patch);
+    // The image alone holds the pixels now, so it is changed in place.
+    patch = QPixmap();
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    if (hatch(image)) {
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(image.rect());
+        painter.setBrush(QBrush(Qt::white, Qt::DiagCrossPattern));
+    } else {
+        painter.setBrush(QBrush(Qt::white, Qt::DiagCrossPattern));
+        painter.drawRect(image.rect());
+    }
+    const QImage layer = blurredLayer(image);
     for (int pass = 0; pass < passes; ++pass)
         painter.drawImage(0, 0, layer);
+    painter.end();
+    patch = QPixmap::fromImage(std::move(image), Qt::NoFormatConversion);
 }
 
 void CVectorSizableBlur::Draw(QPainter *painter)
