@@ -2,43 +2,119 @@
 
 #include "benchcanvas.h"
 #include "benchcase.h"
+#include "cpngwriter.h"
+#include "cvectorsimplesizablearrow.h"
+#include "cvectorsizablerectangle.h"
+#include "cvectortext.h"
 
 #include <QFileInfo>
+#include <QSettings>
 
 namespace {
 
-void SavePngCanvas(benchmark::State &state)
+const QString qualityKey = QStringLiteral("OutputPixmapQuality");
+
+void saveCanvas(benchmark::State &state, CScreen *screen, const QString &file)
 {
-    auto screen = benchCanvas();
-    const QString name = benchOutputDir().filePath(QStringLiteral("canvas.png"));
+    const QString name = benchOutputDir().filePath(file);
     for (auto _ : state)
         if (!screen->SaveToFile(name))
             state.SkipWithError("save failed");
     state.counters["MB"] = double(QFileInfo(name).size()) / 1e6;
 }
 
-void SavePngQt(benchmark::State &state)
+void saveQt(benchmark::State &state, int quality, const QString &file)
 {
     auto screen = benchCanvas();
     const QImage composed = screen->picture.toImage();
-    const QString name = benchOutputDir().filePath(QStringLiteral("qt.png"));
+    const QString name = benchOutputDir().filePath(file);
     for (auto _ : state)
-        if (!composed.save(name, "PNG"))
+        if (!composed.save(name, "PNG", quality))
             state.SkipWithError("save failed");
     state.counters["MB"] = double(QFileInfo(name).size()) / 1e6;
 }
 
+// The quality left unset: the canvas's own default, 80.
+void SavePngCanvas(benchmark::State &state)
+{
+    saveCanvas(state, benchCanvas().get(), QStringLiteral("canvas.png"));
+}
+
+// The picture with marks on it, composed before every save.
+void SavePngAnnotated(benchmark::State &state)
+{
+    auto screen = benchCanvas();
+    for (int i = 0; i < 10; ++i) {
+        const QRectF r(200 + i * 340, 300 + (i % 3) * 500, 260, 180);
+        screen->objects << frameObject(new CVectorSizableRectangle(r.topLeft(), 6, Qt::red), r);
+        auto *arrow = new CVectorSimpleSizableArrow(r.bottomRight(), 6, Qt::blue, daNone, 0);
+        arrow->endPoint = r.bottomRight() + QPointF(120, 160);
+        screen->objects << idleObject(arrow);
+    }
+    screen->objects << idleObject(new CVectorText(QFont(QStringLiteral("DejaVu Sans"), 30),
+                                                  QPointF(300, 1900), QStringLiteral("Look here"),
+                                                  6, Qt::red));
+    saveCanvas(state, screen.get(), QStringLiteral("annotated.png"));
+}
+
+// The settings dialog's default: Qt's writer stores the picture raw there.
+void SavePngQuality90(benchmark::State &state)
+{
+    auto screen = benchCanvas();
+    screen->settings->setValue(qualityKey, 90);
+    saveCanvas(state, screen.get(), QStringLiteral("canvas90.png"));
+    screen->settings->remove(qualityKey);
+}
+
+// What a machine with one core gets.
+void SavePngOneThread(benchmark::State &state)
+{
+    CPngWriter::setThreadLimit(1);
+    saveCanvas(state, benchCanvas().get(), QStringLiteral("canvas1.png"));
+    CPngWriter::setThreadLimit(0);
+}
+
+void SavePngQt(benchmark::State &state)
+{
+    saveQt(state, -1, QStringLiteral("qt.png"));
+}
+
+void SavePngQt90(benchmark::State &state)
+{
+    saveQt(state, 90, QStringLiteral("qt90.png"));
+}
+
+benchmark::internal::Benchmark *inMilliseconds(benchmark::internal::Benchmark *b, int iterations)
+{
+    return addBenchmark(b->Iterations(iterations)->Unit(benchmark::kMillisecond));
+}
+
 const bool registered = [] {
-    addBenchmark(benchmark::RegisterBenchmark("save_png/CScreen::SaveToFile", SavePngCanvas)
-                     ->Iterations(10)
-                     ->Unit(benchmark::kMillisecond));
-    addBenchmark(benchmark::RegisterBenchmark("save_png/QImage::save", SavePngQt)
-                     ->Iterations(5)
-                     ->Unit(benchmark::kMillisecond));
+    inMilliseconds(benchmark::RegisterBenchmark("save_png/CScreen::SaveToFile", SavePngCanvas), 10);
+    inMilliseconds(
+        benchmark::RegisterBenchmark("save_png/annotated/CScreen::SaveToFile", SavePngAnnotated),
+        10);
+    inMilliseconds(
+        benchmark::RegisterBenchmark("save_png/one_thread/CScreen::SaveToFile", SavePngOneThread),
+        5);
+    inMilliseconds(
+        benchmark::RegisterBenchmark("save_png/quality_90/CScreen::SaveToFile", SavePngQuality90),
+        5);
+    inMilliseconds(benchmark::RegisterBenchmark("save_png/QImage::save", SavePngQt), 5);
+    inMilliseconds(benchmark::RegisterBenchmark("save_png/quality_90/QImage::save", SavePngQt90),
+                   3);
     addRow(BenchRow("1. save 4K PNG: time (ref: QImage::save)", "save_png/CScreen",
                     "save_png/QImage", 0.35));
     addRow(BenchRow("1. save 4K PNG: size (ref: QImage::save)", "save_png/CScreen",
                     "save_png/QImage", 1.3, "MB", 0, "MB"));
+    addRow(BenchRow("1. save, 21 objects on it: time (ref: Qt)", "save_png/annotated/",
+                    "save_png/QImage", 0.35));
+    addRow(BenchRow("1. save on one core: time (ref: Qt)", "save_png/one_thread/",
+                    "save_png/QImage", 0.35));
+    addRow(BenchRow("1. save at quality 90: size (ref: Qt)", "save_png/quality_90/CScreen",
+                    "save_png/QImage", 1.3, "MB", 0, "MB"));
+    addRow(BenchRow("1. save at quality 90: size (ref: Qt at 90)", "save_png/quality_90/CScreen",
+                    "save_png/quality_90/QImage", 0.5, "MB", 0, "MB"));
     return true;
 }();
 

@@ -2,6 +2,7 @@
 
 #include "cdialogtexteditor.h"
 #include "cmytoolbar.h"
+#include "cpngwriter.h"
 #include "cuploader.h"
 #include "cvectorpen.h"
 #include "cvectorsimplesizablearrow.h"
@@ -668,12 +669,21 @@ void CScreen::slot_CVectorObject_Cropped(QRectF CropArea)
 
 bool CScreen::SaveToFile(const QString &fileName)
 {
-    const QPixmap composed = composedPicture();
-    const QByteArray format = fileName.toLower().contains(QLatin1String(".png")) ? "PNG" : "JPG";
-    QImageWriter writer(fileName, format);
-    writer.setQuality(settings->value(QStringLiteral("OutputPixmapQuality"), 80).toInt());
-    const bool written = writer.write(composed.toImage());
-    saveError = written ? QString() : writer.errorString();
+    // With nothing drawn on it the picture is the composed image already,
+    // and saving it spares a copy of up to 33 MB.
+    const QImage composed = objects.isEmpty() ? picture.toImage() : composedPicture().toImage();
+    const int quality = settings->value(QStringLiteral("OutputPixmapQuality"), 80).toInt();
+    const auto save = [&](auto &&writer) {
+        writer.setQuality(quality);
+        const bool written = writer.write(composed);
+        saveError = written ? QString() : writer.errorString();
+        return written;
+    };
+    // PNG through our own writer: Qt's filters every row adaptively, several
+    // times slower, and stores the picture uncompressed at high qualities.
+    const bool written = fileName.toLower().contains(QLatin1String(".png"))
+                             ? save(CPngWriter(fileName))
+                             : save(QImageWriter(fileName, "JPG"));
     settings->setValue(QStringLiteral("LastSaveDirectory"), QFileInfo(fileName).absolutePath());
     return written;
 }

@@ -1,6 +1,7 @@
 #include "cuploader.h"
 
 #include "caccountkey.h"
+#include "cpngwriter.h"
 #include "cuploadreply.h"
 
 #include <QApplication>
@@ -79,15 +80,18 @@ void CUploader::StartUpload(const QPixmap &picture)
 {
     QSettings settings(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane"));
 
-    QByteArray image;
-    QBuffer buffer(&image);
-    buffer.open(QIODevice::ReadWrite);
-    const char *format =
-        settings.value(QStringLiteral("OutputPixmapFormat")).toString() == QLatin1String("png")
-            ? "PNG"
-            : "JPG";
+    const bool png =
+        settings.value(QStringLiteral("OutputPixmapFormat")).toString() == QLatin1String("png");
     const int quality = settings.value(QStringLiteral("OutputPixmapQuality"), "80").toInt();
-    picture.save(&buffer, format, quality);
+    QByteArray image;
+    if (png) {
+        // The same writer as saving: Qt's is several times slower.
+        image = CPngWriter::encode(picture.toImage(), quality);
+    } else {
+        QBuffer buffer(&image);
+        buffer.open(QIODevice::ReadWrite);
+        picture.save(&buffer, "JPG", quality);
+    }
 
     const QByteArray boundary = RandomDigits(10).toLatin1();
 
@@ -106,6 +110,8 @@ void CUploader::StartUpload(const QPixmap &picture)
     body += "--" + boundary + crlf;
     body += "Content-Disposition: form-data; name=\"screenfile\"; filename=\"x1\"" + crlf;
     body += "Content-Type: image/png" + crlf + crlf;
+    // One copy of the picture into its place, none on growing.
+    body.reserve(body.size() + image.size() + crlf.size() + boundary.size() + 4);
     body += image;
     body += crlf;
     body += "--" + boundary + "--";

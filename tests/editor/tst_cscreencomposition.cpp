@@ -37,6 +37,16 @@ QImage savedImage(CScreen *screen, const QString &fileName)
     return QImage(fileName).convertToFormat(QImage::Format_ARGB32);
 }
 
+// The save quality for the canvases made next; an invalid value leaves it unset.
+void storeQuality(const QVariant &quality)
+{
+    if (!quality.isValid())
+        return;
+    std::unique_ptr<QSettings> s(TestSettings::open());
+    s->setValue("OutputPixmapQuality", quality);
+    s->sync();
+}
+
 // Types a path into a file dialog's name field, which also takes folders
 // that do not exist, and accepts.
 ModalDriver::Answer typePath(const QString &path)
@@ -76,6 +86,8 @@ private slots:
     void saveFormatFollowsTheName();
     void saveQuality_data();
     void saveQuality();
+    void pngSaveIsCompressedAndExact_data();
+    void pngSaveIsCompressedAndExact();
     void unwritableFileIsReported();
     void saveCommand();
     void failedSaveWarnsAndKeepsTheEditor();
@@ -383,11 +395,7 @@ void tst_CScreenComposition::saveQuality()
 {
     QFETCH(QVariant, stored);
     QFETCH(int, quality);
-    if (stored.isValid()) {
-        std::unique_ptr<QSettings> s(TestSettings::open());
-        s->setValue("OutputPixmapQuality", stored);
-        s->sync();
-    }
+    storeQuality(stored);
     CScreen screen(nullptr, false);
     screen.picture = gradient(64, 48);
     const QString file = dir.filePath("quality.jpg");
@@ -400,6 +408,49 @@ void tst_CScreenComposition::saveQuality()
     writer.setQuality(quality);
     QVERIFY(writer.write(screen.picture.toImage()));
     QCOMPARE(readAll(file), expected);
+}
+
+void tst_CScreenComposition::pngSaveIsCompressedAndExact_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<bool>("marked");
+    QTest::addColumn<bool>("translucent");
+    QTest::newRow("quality absent, bare picture") << QVariant() << false << false;
+    QTest::newRow("quality 90, marked") << QVariant(90) << true << false;
+    QTest::newRow("quality 100, translucent and marked") << QVariant(100) << true << true;
+}
+
+void tst_CScreenComposition::pngSaveIsCompressedAndExact()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(bool, marked);
+    QFETCH(bool, translucent);
+    storeQuality(stored);
+    CScreen screen(nullptr, false);
+    QImage source = argb(gradient(240, 180));
+    if (translucent)
+        for (int y = 0; y < source.height(); ++y)
+            for (int x = 0; x < source.width(); ++x)
+                source.setPixel(x, y, (source.pixel(x, y) & 0xffffff) | uint(x % 256) << 24);
+    // A pasted picture with alpha is held premultiplied.
+    screen.picture = QPixmap::fromImage(source);
+    QImage expected = argb(screen.picture);
+    QStringList log;
+    if (marked) {
+        auto *mark = new FakeObject("mark", &log);
+        mark->area = QRect(30, 40, 50, 20);
+        mark->color = Qt::red;
+        screen.objects << mark;
+        QPainter p(&expected);
+        p.fillRect(mark->area, Qt::red);
+    }
+
+    const QString file = dir.filePath("exact.png");
+    QVERIFY(screen.SaveToFile(file));
+    QCOMPARE(QImage(file).convertToFormat(QImage::Format_ARGB32), expected);
+    // Never stored raw, whatever the quality.
+    const qint64 raw = qint64(source.width()) * source.height() * (translucent ? 4 : 3);
+    QVERIFY2(QFileInfo(file).size() < raw / 4, qPrintable(QString::number(QFileInfo(file).size())));
 }
 
 void tst_CScreenComposition::unwritableFileIsReported()

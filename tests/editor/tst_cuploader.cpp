@@ -1,4 +1,5 @@
 #include "caccountkey.h"
+#include "cpngwriter.h"
 #include "cuploader.h"
 #include "testsecretstore.h"
 #include "testsettings.h"
@@ -104,6 +105,7 @@ private slots:
     void request_data();
     void request();
     void defaultPort();
+    void nullPicture_data();
     void nullPicture();
     void accountKeyFromStore();
     void installationKey_data();
@@ -257,10 +259,16 @@ void tst_CUploader::request()
     for (const auto &field : sent.fields.mid(6))
         QVERIFY2(clientFields.contains(field.first.toLower()), field.first.constData());
 
+    // PNG pictures go through the project's own writer, JPEG through Qt's.
     QByteArray image;
-    QBuffer buffer(&image);
-    buffer.open(QIODevice::WriteOnly);
-    QVERIFY(testPicture().save(&buffer, encoding.constData(), encodedQuality));
+    if (encoding == "PNG") {
+        image = CPngWriter::encode(testPicture().toImage(), encodedQuality);
+    } else {
+        QBuffer buffer(&image);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(testPicture().save(&buffer, encoding.constData(), encodedQuality));
+    }
+    QVERIFY(!image.isEmpty());
     const QByteArray pk = settings->value("pk").toString().toLatin1();
     QVERIFY(!pk.isEmpty());
 
@@ -273,6 +281,9 @@ void tst_CUploader::request()
         image + "\r\n--" + boundary + "--";
     QCOMPARE(sent.body, expected);
     QCOMPARE(QImage::fromData(image).size(), testPicture().size());
+    if (encoding == "PNG")
+        QCOMPARE(QImage::fromData(image).convertToFormat(QImage::Format_ARGB32),
+                 testPicture().toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
 void tst_CUploader::defaultPort()
@@ -289,8 +300,20 @@ void tst_CUploader::defaultPort()
              (QPair<QByteArray, QByteArray>("Host", "127.0.0.1")));
 }
 
+void tst_CUploader::nullPicture_data()
+{
+    QTest::addColumn<QVariant>("format");
+    QTest::newRow("jpeg") << QVariant();
+    QTest::newRow("png") << QVariant("png");
+}
+
 void tst_CUploader::nullPicture()
 {
+    QFETCH(QVariant, format);
+    if (format.isValid()) {
+        QScopedPointer<QSettings> settings(TestSettings::open());
+        settings->setValue("OutputPixmapFormat", format);
+    }
     RequestCatcher catcher;
     upload(catcher, QPixmap());
     QCOMPARE(catcher.requests.size(), 1);

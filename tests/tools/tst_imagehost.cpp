@@ -2,6 +2,7 @@
 #include "testsettings.h"
 
 #include <csignal>
+#include <QBuffer>
 #include <QClipboard>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -230,6 +231,16 @@ void tst_ImageHost::roundTrip()
     QVERIFY(!small.isNull());
     QVERIFY(small.width() < image.width() && small.height() < image.height());
     QCOMPARE(small.width() * image.height(), small.height() * image.width());
+    // However the host reads the upload, the thumbnail is the one Qt's
+    // reader and writer make of it, to the byte.
+    QByteArray expectedThumbnail;
+    {
+        QBuffer buffer(&expectedThumbnail);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(image.scaled(200, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                    .save(&buffer, format == "png" ? "png" : "jpeg"));
+    }
+    QCOMPARE(thumbnail.body, expectedThumbnail);
 
     // The page link, and the page shows the file.
     const QString page = upload(0);

@@ -3,6 +3,12 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#ifdef Q_OS_LINUX
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
+
 namespace {
 
 const char countProperty[] = "imagehostBytes";
@@ -44,6 +50,13 @@ void BoundedTcpServer::inspect(QTcpSocket *socket)
         socket->readAll();
         return;
     }
+#ifdef Q_OS_LINUX
+    // Acknowledged at once: a client holding back its last small piece until
+    // the previous one is acknowledged would otherwise wait out the delayed
+    // acknowledgement, some 40 ms, at the end of every upload.
+    const int on = 1;
+    setsockopt(int(socket->socketDescriptor()), IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+#endif
     // Only what the HTTP server has not read yet: its own reads move the
     // position past earlier chunks.
     const QByteArray fresh = socket->peek(socket->bytesAvailable());

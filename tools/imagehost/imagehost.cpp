@@ -2,6 +2,7 @@
 
 #include "boundedtcpserver.h"
 #include "multipartform.h"
+#include "plainpngreader.h"
 
 #include <QBuffer>
 #include <QHttpServerRequest>
@@ -137,17 +138,25 @@ QHttpServerResponse ImageHost::upload(const QHttpServerRequest &request)
         return text("The form has no screenfile part.", Status::BadRequest);
 
     // The sender's file name and part type are ignored: the content decides.
-    QBuffer buffer;
-    buffer.setData(screen->data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QByteArray format = reader.format();
-    QString extension;
-    if (format == "png")
-        extension = QStringLiteral("png");
-    else if (format == "jpeg")
-        extension = QStringLiteral("jpg");
-    const QImage image = extension.isEmpty() ? QImage() : reader.read();
+    // Plain PNG files, what screenshot tools send, have a reader of their
+    // own: Qt's takes several times as long, and gives the same image.
+    QImage image = PlainPngReader::read(screen->data);
+    QByteArray format("png");
+    QString extension = QStringLiteral("png");
+    if (image.isNull()) {
+        QBuffer buffer;
+        buffer.setData(screen->data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        format = reader.format();
+        extension.clear();
+        if (format == "png")
+            extension = QStringLiteral("png");
+        else if (format == "jpeg")
+            extension = QStringLiteral("jpg");
+        if (!extension.isEmpty())
+            image = reader.read();
+    }
     if (image.isNull())
         return text("The screenfile is not a PNG or JPEG image.", Status::UnsupportedMediaType);
 

@@ -5,8 +5,19 @@
 #include <QGuiApplication>
 #include <QStandardPaths>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 int main(int argc, char *argv[])
 {
+#ifdef __GLIBC__
+    // Every upload needs some 100 MB for a moment (the request, the rows,
+    // the pixels). Kept in the heap for the next upload instead of being
+    // handed back and faulted in again, which costs more than decoding.
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+#endif
     // Image decoding and scaling need the GUI library but no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

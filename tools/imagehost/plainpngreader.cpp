@@ -1,0 +1,276 @@
+#include "plainpngreader.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <libdeflate.h>
+#include <limits>
+#include <memory>
+#include <new>
+#include <QImageReader>
+#include <QtEndian>
+#include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#define PLAINPNGREADER_SSSE3
+#endif
+
+namespace {
+
+const uchar signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+// libpng's default bound for either side: Qt's reader refuses larger images.
+constexpr quint32 maxSide = 1000000;
+// Whole-vector loads may read this far past the last row.
+constexpr size_t slack = 16;
+
+bool isType(const uchar *type, const char *name)
+{
+    return std::memcmp(type, name, 4) == 0;
+}
+
+struct FreeDecompressor
+{
+    void operator()(libdeflate_decompressor *d) const { libdeflate_free_decompressor(d); }
+};
+
+void unfilterSub(uchar *row, size_t length, int bpp)
+{
+    size_t i = 0;
+#ifdef __SSE2__
+    // Prefix sums of four pixels per vector, carried on from the last pixel.
+    __m128i carry = _mm_setzero_si128();
+    if (bpp == 4) {
+        for (; i + 16 <= length; i += 16) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + i));
+            v = _mm_add_epi8(v, _mm_slli_si128(v, 4));
+            v = _mm_add_epi8(v, _mm_slli_si128(v, 8));
+            v = _mm_add_epi8(v, carry);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(row + i), v);
+            carry = _mm_shuffle_epi32(v, 0xff);
+        }
+    } else {
+        const __m128i pixel = _mm_setr_epi32(0xffffff, 0, 0, 0);
+        for (; i + 12 <= length; i += 12) {
+            // Four 3-byte pixels in the low 12 bytes; the rest is never stored.
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + i));
+            v = _mm_add_epi8(v, _mm_slli_si128(v, 3));
+            v = _mm_add_epi8(v, _mm_slli_si128(v, 6));
+            v = _mm_add_epi8(v, carry);
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(row + i), v);
+            const int high = _mm_cvtsi128_si32(_mm_srli_si128(v, 8));
+            std::memcpy(row + i + 8, &high, 4);
+            const __m128i last = _mm_and_si128(_mm_srli_si128(v, 9), pixel);
+            carry = _mm_or_si128(last, _mm_slli_si128(last, 3));
+            carry = _mm_or_si128(carry, _mm_slli_si128(carry, 6));
+        }
+    }
+#endif
+    for (i = qMax(i, size_t(bpp)); i < length; ++i)
+        row[i] = uchar(row[i] + row[i - bpp]);
+}
+
+uchar paeth(int a, int b, int c)
+{
+    const int p = a + b - c;
+    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    return uchar(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+}
+
+// Undoes a row's filter in place, given the row above unfiltered.
+bool unfilter(uchar filter, uchar *row, const uchar *above, size_t length, int bpp)
+{
+    switch (filter) {
+    case 0:
+        return true;
+    case 1:
+        unfilterSub(row, length, bpp);
+        return true;
+    case 2:
+        for (size_t i = 0; i < length; ++i)
+            row[i] = uchar(row[i] + above[i]);
+        return true;
+    case 3:
+        for (size_t i = 0; i < length; ++i)
+            row[i] = uchar(row[i] + (((i >= size_t(bpp) ? row[i - bpp] : 0) + above[i]) >> 1));
+        return true;
+    case 4:
+        for (size_t i = 0; i < length; ++i) {
+            const bool first = i < size_t(bpp);
+            row[i] = uchar(row[i] +
+                           paeth(first ? 0 : row[i - bpp], above[i], first ? 0 : above[i - bpp]));
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+#ifdef PLAINPNGREADER_SSSE3
+__attribute__((target("ssse3"))) int rgbToPixelsSsse3(const uchar *in, int width, QRgb *out)
+{
+    const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+    const __m128i opaque = _mm_set1_epi32(int(0xff000000));
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + 3 * x));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x),
+                         _mm_or_si128(_mm_shuffle_epi8(v, order), opaque));
+    }
+    return x;
+}
+#endif
+
+void toPixels(const uchar *in, int width, bool alpha, QRgb *out)
+{
+    int x = 0;
+    if (alpha) {
+#ifdef __SSE2__
+        const __m128i keep = _mm_set1_epi32(int(0xff00ff00)), low = _mm_set1_epi32(0xff);
+        for (; x + 4 <= width; x += 4) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + 4 * x));
+            const __m128i red = _mm_and_si128(v, low),
+                          blue = _mm_and_si128(_mm_srli_epi32(v, 16), low);
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i *>(out + x),
+                _mm_or_si128(_mm_and_si128(v, keep), _mm_or_si128(blue, _mm_slli_epi32(red, 16))));
+        }
+#endif
+        for (; x < width; ++x)
+            out[x] = qRgba(in[4 * x], in[4 * x + 1], in[4 * x + 2], in[4 * x + 3]);
+        return;
+    }
+#ifdef PLAINPNGREADER_SSSE3
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (ssse3)
+        x = rgbToPixelsSsse3(in, width, out);
+#endif
+    for (; x < width; ++x)
+        out[x] = qRgb(in[3 * x], in[3 * x + 1], in[3 * x + 2]);
+}
+
+} // namespace
+
+QImage PlainPngReader::read(const QByteArray &file)
+{
+    const auto *bytes = reinterpret_cast<const uchar *>(file.constData());
+    const size_t size = size_t(file.size());
+    if (size < 8 || std::memcmp(bytes, signature, 8) != 0)
+        return QImage();
+
+    quint32 width = 0, height = 0;
+    bool alpha = false;
+    qint32 densityX = 0, densityY = 0;
+    std::vector<std::pair<const uchar *, size_t>> idats;
+    enum
+    {
+        Header,
+        Density,
+        Data,
+        Done
+    } next = Header;
+    for (size_t at = 8; next != Done;) {
+        if (size - at < 12)
+            return QImage();
+        const quint32 length = qFromBigEndian<quint32>(bytes + at);
+        if (length > 0x7fffffffu || size - at - 12 < length)
+            return QImage();
+        const uchar *type = bytes + at + 4;
+        const uchar *data = type + 4;
+        if (libdeflate_crc32(0, type, length + 4) != qFromBigEndian<quint32>(data + length))
+            return QImage();
+        at += 12 + size_t(length);
+
+        if (next == Header) {
+            // 8-bit RGB or RGBA, deflate, the standard filters, not interlaced.
+            if (!isType(type, "IHDR") || length != 13 || data[8] != 8 ||
+                (data[9] != 2 && data[9] != 6) || data[10] || data[11] || data[12])
+                return QImage();
+            width = qFromBigEndian<quint32>(data);
+            height = qFromBigEndian<quint32>(data + 4);
+            if (width == 0 || height == 0 || width > maxSide || height > maxSide)
+                return QImage();
+            alpha = data[9] == 6;
+            next = Density;
+        } else if (isType(type, "pHYs") && next == Density) {
+            if (length != 9 || data[8] != 1)
+                return QImage();
+            densityX = qFromBigEndian<qint32>(data);
+            densityY = qFromBigEndian<qint32>(data + 4);
+            if (densityX <= 0 || densityY <= 0)
+                return QImage();
+            next = Data;
+        } else if (isType(type, "IDAT")) {
+            // Nothing but IEND is taken after one, so the IDATs are consecutive.
+            idats.emplace_back(data, length);
+            next = Data;
+        } else if (isType(type, "IEND") && !idats.empty()) {
+            if (length != 0 || at != size)
+                return QImage();
+            next = Done;
+        } else {
+            return QImage();
+        }
+    }
+
+    // Qt's reader refuses images above its allocation limit.
+    const quint64 imageBytes = quint64(width) * height * 4;
+    const int limit = QImageReader::allocationLimit();
+    if (limit > 0 && (imageBytes >> 20) > quint64(limit))
+        return QImage();
+    if (imageBytes > std::numeric_limits<size_t>::max() / 2)
+        return QImage();
+
+    const int bpp = alpha ? 4 : 3;
+    const size_t rowBytes = size_t(width) * bpp;
+    const size_t rawBytes = (rowBytes + 1) * height;
+    std::unique_ptr<uchar[]> joined;
+    const uchar *stream = idats.front().first;
+    size_t streamBytes = idats.front().second;
+    if (idats.size() > 1) {
+        streamBytes = 0;
+        for (const auto &idat : idats)
+            streamBytes += idat.second;
+        joined.reset(new (std::nothrow) uchar[streamBytes]);
+        if (!joined)
+            return QImage();
+        size_t filled = 0;
+        for (const auto &idat : idats) {
+            std::memcpy(joined.get() + filled, idat.first, idat.second);
+            filled += idat.second;
+        }
+        stream = joined.get();
+    }
+
+    // The stream must hold exactly the rows, end with the right check sum,
+    // and fill the IDAT chunks to the last byte.
+    const std::unique_ptr<uchar[]> raw(new (std::nothrow) uchar[rawBytes + slack]);
+    const std::unique_ptr<libdeflate_decompressor, FreeDecompressor> decompressor(
+        libdeflate_alloc_decompressor());
+    size_t consumed = 0;
+    if (!raw || !decompressor ||
+        libdeflate_zlib_decompress_ex(decompressor.get(), stream, streamBytes, raw.get(), rawBytes,
+                                      &consumed, nullptr) != LIBDEFLATE_SUCCESS ||
+        consumed != streamBytes)
+        return QImage();
+
+    QImage image(int(width), int(height), alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (image.isNull())
+        return QImage();
+    const std::vector<uchar> zeros(rowBytes);
+    const uchar *above = zeros.data();
+    for (quint32 y = 0; y < height; ++y) {
+        uchar *row = raw.get() + (rowBytes + 1) * y;
+        if (!unfilter(row[0], row + 1, above, rowBytes, bpp))
+            return QImage();
+        toPixels(row + 1, int(width), alpha, reinterpret_cast<QRgb *>(image.scanLine(int(y))));
+        above = row + 1;
+    }
+    if (densityX > 0) {
+        image.setDotsPerMeterX(densityX);
+        image.setDotsPerMeterY(densityY);
+    }
+    return image;
+}
