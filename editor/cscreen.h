@@ -3,6 +3,7 @@
 
 #include "drawtools.h"
 
+#include <memory>
 #include <QList>
 #include <QPixmap>
 #include <QPointF>
@@ -85,6 +86,11 @@ private:
     void saveFromDialog();
 
     QString saveError;
+
+    // What paintEvent painted last, kept so that a paint redraws only what
+    // changed since.
+    struct FrameCache;
+    std::unique_ptr<FrameCache> frameCache;
 };
 
 #endif // CSCREEN_H

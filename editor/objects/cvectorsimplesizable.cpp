@@ -1,6 +1,7 @@
 #include "cvectorsimplesizable.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QLineF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -118,19 +119,8 @@ void CVectorSimpleSizable::Draw(QPainter *painter)
         painter->setRenderHint(QPainter::Antialiasing, true);
         painter->drawPixmap(picturePos, addonPixmap);
         strokeWithShadow(painter, circle, objectPen(penColor, 2.0));
-        int offset = 8;
-        QFont font(QStringLiteral("Tahoma"), 20);
-        if (number >= 100) {
-            offset = 20;
-            font.setPointSize(18);
-        } else if (number >= 10) {
-            offset = 15;
-        }
-        painter->setFont(font);
-        QString text;
-        text.setNum(number);
-        painter->drawText(
-            QPoint(roundHalfUp(startPoint.x()) - offset, roundHalfUp(startPoint.y()) + 10), text);
+        painter->setFont(counterFont());
+        painter->drawText(counterPosition(), counterText());
         painter->setRenderHint(QPainter::Antialiasing, false);
     } else if (addon >= daBug && addon <= daRightMouse) {
         painter->setRenderHint(QPainter::Antialiasing, true);
@@ -144,6 +134,66 @@ void CVectorSimpleSizable::Draw(QPainter *painter)
         painter->drawPixmap(QPoint(int(startPoint.x() - 6), int(startPoint.y() - 6)), handlePixmap);
         painter->drawPixmap(QPoint(int(endPoint.x() - 6), int(endPoint.y() - 6)), handlePixmap);
     }
+}
+
+QFont CVectorSimpleSizable::counterFont() const
+{
+    return QFont(QStringLiteral("Tahoma"), number >= 100 ? 18 : 20);
+}
+
+QString CVectorSimpleSizable::counterText() const
+{
+    return QString::number(number);
+}
+
+QPoint CVectorSimpleSizable::counterPosition() const
+{
+    const int offset = number >= 100 ? 20 : (number >= 10 ? 15 : 8);
+    return QPoint(roundHalfUp(startPoint.x()) - offset, roundHalfUp(startPoint.y()) + 10);
+}
+
+bool CVectorSimpleSizable::DescribeDrawing(QList<DrawnPart> *parts) const
+{
+    const bool selected = state != osIdle;
+    for (const QPointF &end : {startPoint, endPoint}) {
+        DrawnPart handle;
+        addValues(&handle.state, selected);
+        if (selected) {
+            const QPoint at(int(end.x() - 6), int(end.y() - 6));
+            handle.bounds = QRectF(at, QSizeF(handlePixmap.size())).adjusted(-1, -1, 1, 1);
+            addValues(&handle.state, at);
+            addPixmap(&handle.state, handlePixmap);
+        }
+        parts->append(handle);
+    }
+
+    DrawnPart badge;
+    const bool badged = addon >= daBug && addon <= daRightMouse;
+    addValues(&badge.state, badged);
+    if (badged) {
+        const int hw = addonPixmap.width() / 2;
+        const int hh = addonPixmap.height() / 2;
+        // The circle's 2-pixel stroke and its shadow, and the picture.
+        badge.bounds =
+            QRectF(startPoint.x() - hw, startPoint.y() - hh, 48.0, 48.0)
+                .adjusted(-3, -3, 4, 4)
+                .united(QRectF(QPointF(int(startPoint.x() - hw), int(startPoint.y() - hh)),
+                               QSizeF(addonPixmap.size()))
+                            .adjusted(-1, -1, 1, 1));
+        addValues(&badge.state, startPoint, addon);
+        addColor(&badge.state, penColor);
+        addPixmap(&badge.state, addonPixmap);
+        if (addon == daCounter) {
+            const QString text = counterText();
+            const QRectF glyphs =
+                QFontMetricsF(counterFont()).boundingRect(text).translated(counterPosition());
+            // Hinting and antialiasing may reach a little beyond the metrics.
+            badge.bounds = badge.bounds.united(glyphs.adjusted(-4, -4, 4, 4));
+            addValues(&badge.state, number);
+        }
+    }
+    parts->append(badge);
+    return true;
 }
 
 QPainterPath CVectorSimpleSizable::hitBand() const

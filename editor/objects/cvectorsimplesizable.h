@@ -3,7 +3,10 @@
 
 #include "cvectorobject.h"
 
+#include <QFont>
 #include <QPainterPath>
+#include <QPoint>
+#include <QString>
 
 // Base of the objects defined by two points (line, arrows): drags the second
 // point out, moves the object, reshapes it by either end of a selected object
@@ -18,6 +21,8 @@ public:
     void MouseMove(QMouseEvent *event) override;
     bool MousePress(QMouseEvent *event) override;
     void MoveBy(int dx, int dy, QRectF area) override;
+    // The two end handles and the badge; subclasses append their body.
+    bool DescribeDrawing(QList<DrawnPart> *parts) const override;
 
     // Nearest multiple of 15 degrees, halves away from zero (7.5 gives 15).
     static qreal snappedAngle(qreal degrees);
@@ -36,6 +41,12 @@ protected:
     // Reports a press the object took: selected, with its two points.
     void reportSelected();
     void reportPoints();
+
+private:
+    // The number of a numbered arrow: its font, its text and where it starts.
+    QFont counterFont() const;
+    QString counterText() const;
+    QPoint counterPosition() const;
 };
 
 #endif // CVECTORSIMPLESIZABLE_H

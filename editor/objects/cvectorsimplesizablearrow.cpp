@@ -18,8 +18,7 @@ void CVectorSimpleSizableArrow::Draw(QPainter *painter)
 {
     painter->setRenderHint(QPainter::Antialiasing, true);
     // A fresh arrow has no direction: only its badge and handles.
-    if (qAbs(startPoint.x() - endPoint.x()) <= 1e-12 &&
-        qAbs(startPoint.y() - endPoint.y()) <= 1e-12) {
+    if (pointless()) {
         painter->setRenderHint(QPainter::Antialiasing, false);
         CVectorSimpleSizable::Draw(painter);
         return;
@@ -66,6 +65,26 @@ void CVectorSimpleSizableArrow::Draw(QPainter *painter)
     painter->setRenderHint(QPainter::Antialiasing, false);
 
     CVectorSimpleSizable::Draw(painter);
+}
+
+bool CVectorSimpleSizableArrow::pointless() const
+{
+    return qAbs(startPoint.x() - endPoint.x()) <= 1e-12 &&
+           qAbs(startPoint.y() - endPoint.y()) <= 1e-12;
+}
+
+bool CVectorSimpleSizableArrow::DescribeDrawing(QList<DrawnPart> *parts) const
+{
+    CVectorSimpleSizable::DescribeDrawing(parts);
+    DrawnPart body;
+    addValues(&body.state, startPoint, endPoint);
+    addColor(&body.state, penColor);
+    // Every corner of the head lies within the 25-pixel barbs of the tip; the
+    // outline, its shadow and antialiasing add 3.
+    if (!pointless())
+        body.bounds = QRectF(startPoint, endPoint).normalized().adjusted(-28, -28, 28, 28);
+    parts->append(body);
+    return true;
 }
 
 bool CVectorSimpleSizableArrow::MousePress(QMouseEvent *event)

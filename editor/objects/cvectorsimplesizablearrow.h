@@ -13,6 +13,11 @@ public:
 
     void Draw(QPainter *painter) override;
     bool MousePress(QMouseEvent *event) override;
+    bool DescribeDrawing(QList<DrawnPart> *parts) const override;
+
+private:
+    // Both points in one place: the arrow has no direction.
+    bool pointless() const;
 };
 
 #endif // CVECTORSIMPLESIZABLEARROW_H

@@ -32,3 +32,18 @@ bool CVectorSimpleSizableLine::MousePress(QMouseEvent *event)
         reportSelected();
     return hit;
 }
+
+bool CVectorSimpleSizableLine::DescribeDrawing(QList<DrawnPart> *parts) const
+{
+    CVectorSimpleSizable::DescribeDrawing(parts);
+    DrawnPart line;
+    // The shadow lies a pixel further.
+    const qreal reach = strokeReach(penWidth) + 1;
+    line.bounds = QRectF(startPoint, endPoint).normalized().adjusted(-reach, -reach, reach, reach);
+    // Only the 1-pixel stroker draws a line the same under every clip.
+    line.wholeOnly = penWidth > 1;
+    addValues(&line.state, startPoint, endPoint, penWidth);
+    addColor(&line.state, penColor);
+    parts->append(line);
+    return true;
+}

@@ -11,6 +11,7 @@ public:
 
     void Draw(QPainter *painter) override;
     bool MousePress(QMouseEvent *event) override;
+    bool DescribeDrawing(QList<DrawnPart> *parts) const override;
 };
 
 #endif // CVECTORSIMPLESIZABLELINE_H

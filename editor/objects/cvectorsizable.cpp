@@ -169,6 +169,12 @@ void CVectorSizable::Draw(QPainter *painter)
         frame.addRect(rect);
         painter->drawPath(frame);
     }
+    for (const QPointF &p : handlePositions())
+        painter->drawPixmap(p, handlePixmap);
+}
+
+QList<QPointF> CVectorSizable::handlePositions() const
+{
     // The pictures sit slightly off the corners but inside the hit squares.
     const int halfW = handlePixmap.width() / 2;
     const int halfH = handlePixmap.height() / 2;
@@ -176,10 +182,47 @@ void CVectorSizable::Draw(QPainter *painter)
     const qreal right = rect.x() + rect.width() - (halfW + 1);
     const qreal top = rect.y() - (halfH - 2);
     const qreal bottom = rect.y() + rect.height() - (halfH + 2);
-    painter->drawPixmap(QPointF(left, top), handlePixmap);
-    painter->drawPixmap(QPointF(left, bottom), handlePixmap);
-    painter->drawPixmap(QPointF(right, top), handlePixmap);
-    painter->drawPixmap(QPointF(right, bottom), handlePixmap);
+    return {QPointF(left, top), QPointF(left, bottom), QPointF(right, top), QPointF(right, bottom)};
+}
+
+bool CVectorSizable::DescribeDrawing(QList<DrawnPart> *parts) const
+{
+    const bool selected = state != osIdle;
+    for (const QPointF &p : handlePositions()) {
+        DrawnPart handle;
+        addValues(&handle.state, selected);
+        if (selected) {
+            // A pixel more each way for the rounding of the position.
+            handle.bounds = QRectF(p, QSizeF(handlePixmap.size())).adjusted(-1, -1, 1, 1);
+            addValues(&handle.state, p);
+            addPixmap(&handle.state, handlePixmap);
+        }
+        parts->append(handle);
+    }
+    DrawnPart frame;
+    addValues(&frame.state, selected && showFrame);
+    if (selected && showFrame) {
+        frame.bounds = rect.adjusted(-2, -2, 2, 2);
+        addValues(&frame.state, rect);
+    }
+    parts->append(frame);
+
+    // The outline band lies between the frame and its inset, which a frame
+    // thinner than the band turns inside out; the shadow lies a pixel off.
+    DrawnPart body;
+    const qreal inset = penWidth - 1;
+    const QRectF inner = QRectF(rect.x() + inset, rect.y() + inset, rect.width() - 2 * inset,
+                                rect.height() - 2 * inset)
+                             .normalized();
+    const QRectF outer = rect.normalized();
+    body.bounds =
+        QRectF(QPointF(qMin(outer.left(), inner.left()), qMin(outer.top(), inner.top())),
+               QPointF(qMax(outer.right(), inner.right()), qMax(outer.bottom(), inner.bottom())))
+            .adjusted(-3, -3, 3, 3);
+    addValues(&body.state, type, rect, penWidth);
+    addColor(&body.state, penColor);
+    parts->append(body);
+    return true;
 }
 
 bool CVectorSizable::PressHandleOrBody(QMouseEvent *event, const QPainterPath &body,

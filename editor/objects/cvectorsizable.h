@@ -20,6 +20,9 @@ public:
     bool MousePress(QMouseEvent *event) override;
     void MouseRelease(QMouseEvent *event) override;
     void MoveBy(int dx, int dy, QRectF area) override;
+    // The handles, the dashed frame and the body: the outline band, or
+    // whatever a subclass draws inside its frame.
+    bool DescribeDrawing(QList<DrawnPart> *parts) const override;
 
     // Rebuilds handleSquares from rect; the path holds the four squares.
     QPainterPath HandlesPath();
@@ -47,6 +50,8 @@ protected:
 
 private:
     void applySquareRule(QPointF pos);
+    // The points where Draw puts the four handle pictures.
+    QList<QPointF> handlePositions() const;
 };
 
 #endif // CVECTORSIZABLE_H

@@ -50,3 +50,8 @@ void CVectorSizableCrop::MouseRelease(QMouseEvent *)
     // emission; the frame stays in its drag-out state to the end.
     emit Cropped(rect);
 }
+
+bool CVectorSizableCrop::DescribeDrawing(QList<DrawnPart> *) const
+{
+    return false;
+}

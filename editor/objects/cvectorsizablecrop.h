@@ -12,6 +12,9 @@ public:
 
     void Draw(QPainter *painter) override;
     void MouseRelease(QMouseEvent *event) override;
+    // The dimmed bands reach the edges of the painter's viewport, which only
+    // the painter knows: never described.
+    bool DescribeDrawing(QList<DrawnPart> *parts) const override;
 };
 
 #endif // CVECTORSIZABLECROP_H

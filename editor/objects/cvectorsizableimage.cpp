@@ -29,3 +29,15 @@ bool CVectorSizableImage::MousePress(QMouseEvent *event)
     body.addRect(rect);
     return PressHandleOrBody(event, body, true);
 }
+
+bool CVectorSizableImage::DescribeDrawing(QList<DrawnPart> *parts) const
+{
+    CVectorSizable::DescribeDrawing(parts);
+    DrawnPart image;
+    // Drawn into the rounded frame, so within a pixel of it.
+    image.bounds = rect.adjusted(-2, -2, 2, 2);
+    addValues(&image.state, rect);
+    addPixmap(&image.state, picture);
+    parts->append(image);
+    return true;
+}

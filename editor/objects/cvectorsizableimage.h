@@ -13,6 +13,7 @@ public:
 
     void Draw(QPainter *painter) override;
     bool MousePress(QMouseEvent *event) override;
+    bool DescribeDrawing(QList<DrawnPart> *parts) const override;
 
     QPixmap picture;
 };

@@ -100,3 +100,18 @@ void CVectorText::MoveBy(int dx, int dy, QRectF)
     baseline += QPointF(dx, dy);
     SetText(text);
 }
+
+bool CVectorText::DescribeDrawing(QList<DrawnPart> *parts) const
+{
+    const QRectF r = glyphPath.controlPointRect();
+    describeSelectionMarks(parts, r);
+    DrawnPart glyphs;
+    // The 1-pixel outline and its shadow a pixel off; the fill rule does not
+    // count, Draw sets its own.
+    if (!glyphPath.isEmpty())
+        glyphs.bounds = r.adjusted(-3, -3, 3, 3);
+    addPath(&glyphs.state, glyphPath);
+    addColor(&glyphs.state, penColor);
+    parts->append(glyphs);
+    return true;
+}

@@ -26,6 +26,7 @@ public:
     void MouseMove(QMouseEvent *event) override;
     void MouseDoubleClick(QMouseEvent *event) override;
     void MoveBy(int dx, int dy, QRectF area) override;
+    bool DescribeDrawing(QList<DrawnPart> *parts) const override;
 
     QFont font;
     // Left end of the first line's baseline.

@@ -72,22 +72,51 @@ QPointF cornerOffset(int position, qreal w, qreal h, qreal drop)
 
 } // namespace
 
+QPainterPath CVectorWatermark::textPath() const
+{
+    QPainterPath path;
+    path.addText(QPointF(x, y), QFont(QStringLiteral("Tahoma"), 10), text);
+    // The full height is kept from the edge at top and bottom corners
+    // alike, so at the bottom the baseline sits h + 4 above the edge.
+    const QRectF bounds = path.controlPointRect();
+    path.translate(cornerOffset(position, bounds.width(), bounds.height(), bounds.height()));
+    return path;
+}
+
+QPointF CVectorWatermark::picturePosition() const
+{
+    return QPointF(x, y) + cornerOffset(position, picture.width(), picture.height(), 0);
+}
+
 void CVectorWatermark::Draw(QPainter *painter)
 {
     painter->setRenderHint(QPainter::Antialiasing, true);
     if (kind == 0 || kind == 2) {
-        QPainterPath path;
-        path.addText(QPointF(x, y), QFont(QStringLiteral("Tahoma"), 10), text);
-        // The full height is kept from the edge at top and bottom corners
-        // alike, so at the bottom the baseline sits h + 4 above the edge.
-        const QRectF bounds = path.controlPointRect();
-        path.translate(cornerOffset(position, bounds.width(), bounds.height(), bounds.height()));
+        QPainterPath path = textPath();
         strokeWithShadow(painter, path, objectPen(Qt::white, 1.0));
         path.setFillRule(Qt::OddEvenFill);
         painter->fillPath(path, QBrush(Qt::white, Qt::SolidPattern));
     } else if (kind == 1 && pictureLoaded) {
-        painter->drawPixmap(
-            QPointF(x, y) + cornerOffset(position, picture.width(), picture.height(), 0), picture);
+        painter->drawPixmap(picturePosition(), picture);
     }
     painter->setRenderHint(QPainter::Antialiasing, false);
+}
+
+bool CVectorWatermark::DescribeDrawing(QList<DrawnPart> *parts) const
+{
+    DrawnPart mark;
+    addValues(&mark.state, kind);
+    if (kind == 0 || kind == 2) {
+        const QPainterPath path = textPath();
+        // The 1-pixel outline and its shadow a pixel off.
+        if (!path.isEmpty())
+            mark.bounds = path.controlPointRect().adjusted(-3, -3, 3, 3);
+        addPath(&mark.state, path);
+    } else if (kind == 1 && pictureLoaded) {
+        mark.bounds = QRectF(picturePosition(), QSizeF(picture.size())).adjusted(-1, -1, 1, 1);
+        addValues(&mark.state, picturePosition());
+        addPixmap(&mark.state, picture);
+    }
+    parts->append(mark);
+    return true;
 }

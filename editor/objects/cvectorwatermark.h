@@ -3,6 +3,7 @@
 
 #include "cvectorobject.h"
 
+#include <QPainterPath>
 #include <QPixmap>
 #include <QString>
 
@@ -17,6 +18,7 @@ public:
 
     void Draw(QPainter *painter) override;
     void MoveBy(int dx, int dy, QRectF area) override;
+    bool DescribeDrawing(QList<DrawnPart> *parts) const override;
 
     int x;
     int y;
@@ -27,6 +29,12 @@ public:
     QPixmap picture;
     // 0 left top, 1 left bottom, 2 right top, 3 right bottom.
     int position;
+
+private:
+    // The outlines of the text where Draw fills them, and the top left of the
+    // picture.
+    QPainterPath textPath() const;
+    QPointF picturePosition() const;
 };
 
 #endif // CVECTORWATERMARK_H

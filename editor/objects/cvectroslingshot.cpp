@@ -37,3 +37,14 @@ void CVectroSlingshot::MoveBy(int dx, int dy, QRectF)
 {
     topLeft += QPointF(dx, dy);
 }
+
+bool CVectroSlingshot::DescribeDrawing(QList<DrawnPart> *parts) const
+{
+    DrawnPart stamp;
+    // A pixel more each way for the rounding of the position.
+    stamp.bounds = QRectF(topLeft, QSizeF(picture.size())).adjusted(-1, -1, 1, 1);
+    addValues(&stamp.state, topLeft);
+    addPixmap(&stamp.state, picture);
+    parts->append(stamp);
+    return true;
+}

@@ -18,6 +18,7 @@ public:
     bool MousePress(QMouseEvent *event) override;
     void MouseRelease(QMouseEvent *event) override;
     void MoveBy(int dx, int dy, QRectF area) override;
+    bool DescribeDrawing(QList<DrawnPart> *parts) const override;
 
     QPixmap picture;
     QPointF topLeft;

@@ -1,10 +1,64 @@
 #include "cvectorobject.h"
+#include "cvectorpen.h"
+#include "cvectorsimplesizablearrow.h"
+#include "cvectorsimplesizableline.h"
+#include "cvectorsizableblur.h"
+#include "cvectorsizablecrop.h"
+#include "cvectorsizableellipse.h"
+#include "cvectorsizableimage.h"
+#include "cvectorsizablerectangle.h"
+#include "cvectortext.h"
+#include "cvectorwatermark.h"
+#include "cvectroslingshot.h"
 #include "objecttesthelpers.h"
 
+#include <cmath>
+#include <functional>
+#include <memory>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace ObjectTest;
+
+namespace {
+
+using Build = std::function<CVectorObject *()>;
+
+template <typename T> T *framed(T *object, const QRectF &rect)
+{
+    object->rect = rect;
+    object->startCorner = rect.topLeft();
+    object->endCorner = rect.bottomRight();
+    return object;
+}
+
+CVectorPen *stroke(int width, QList<QPointF> points)
+{
+    auto *pen = new CVectorPen(width, Qt::darkGreen);
+    // Drawn through its moves, so that the hit path (and the marks) follow.
+    for (const QPointF &p : points)
+        moveTo(*pen, p);
+    return pen;
+}
+
+QList<QPointF> wave(int n, QPointF from)
+{
+    QList<QPointF> points;
+    for (int i = 0; i < n; ++i)
+        points << from + QPointF(i * 0.9, 60 * std::sin(i * 0.07) + 9 * std::sin(i * 0.5));
+    return points;
+}
+
+CVectorSimpleSizableArrow *arrow(QPointF from, QPointF to, int addon, int number = 1)
+{
+    auto *a = new CVectorSimpleSizableArrow(from, 6, Qt::blue, addon, number);
+    a->endPoint = to;
+    return a;
+}
+
+} // namespace
+Q_DECLARE_METATYPE(Build)
 
 // The base every drawing object shares: its pictures, its state machine and
 // the drawing conventions' helpers.
@@ -21,6 +75,8 @@ private slots:
     void basePressNeverTakes();
     void selectionMarks();
     void shadowThenPen();
+    void drawingStaysInsideItsParts_data();
+    void drawingStaysInsideItsParts();
 };
 
 void tst_CVectorObject::initTestCase()
@@ -152,6 +208,121 @@ void tst_CVectorObject::shadowThenPen()
     const QColor shadow = image.pixelColor(20, 11);
     QVERIFY(qAbs(shadow.red() - 155) <= 1 && shadow.red() == shadow.green() &&
             shadow.green() == shadow.blue());
+}
+
+// The canvas repaints only the parts whose state changed, and skips objects
+// whose parts miss the area it repaints: every pixel an object paints must
+// lie inside one of its parts, in every state.
+void tst_CVectorObject::drawingStaysInsideItsParts_data()
+{
+    QTest::addColumn<Build>("build");
+    static QTemporaryDir dir;
+    const QString pictureFile = dir.filePath(QStringLiteral("picture.png"));
+    patternPixmap(30).save(pictureFile);
+
+    QTest::newRow("pen") << Build([] { return stroke(6, wave(300, {20, 200})); });
+    QTest::newRow("pen of width 1") << Build([] { return stroke(1, wave(300, {20, 200})); });
+    QTest::newRow("wide pen") << Build([] { return stroke(40, wave(120, {60, 200})); });
+    QTest::newRow("pen of no point") << Build([] { return stroke(6, {}); });
+    QTest::newRow("pen of one point") << Build([] { return stroke(9, {{50, 50}}); });
+    QTest::newRow("pen of two points") << Build([] { return stroke(9, {{50, 50}, {90, 20}}); });
+    QTest::newRow("pen moved after its path") << Build([] {
+        CVectorPen *pen = stroke(6, wave(100, {40, 150}));
+        pen->MoveBy(35, -20, QRectF());
+        return pen;
+    });
+    QTest::newRow("rectangle") << Build([] {
+        return framed(new CVectorSizableRectangle({}, 6, Qt::red), QRectF(30.5, 40.25, 200, 120));
+    });
+    QTest::newRow("ellipse") << Build([] {
+        return framed(new CVectorSizableEllipse({}, 4, Qt::red), QRectF(30, 40, 300, 90.5));
+    });
+    QTest::newRow("rectangle thinner than its band") << Build([] {
+        return framed(new CVectorSizableRectangle({}, 30, Qt::red), QRectF(100, 100, 8, 5));
+    });
+    QTest::newRow("ellipse of no size") << Build(
+        [] { return framed(new CVectorSizableEllipse({}, 12, Qt::red), QRectF(100, 100, 0, 0)); });
+    QTest::newRow("picture, stretched") << Build([pictureFile] {
+        auto *image = new CVectorSizableImage(QPointF(20, 30), pictureFile);
+        return framed(image, QRectF(20.5, 30.5, 150.25, 60.75));
+    });
+    QTest::newRow("blur") << Build([] {
+        auto *blur = framed(new CVectorSizableBlur({}, 1, Qt::gray), QRectF(40, 50, 120, 80));
+        QPixmap composite(400, 300);
+        composite.fill(Qt::darkCyan);
+        blur->PrepareBackground(&composite);
+        return blur;
+    });
+    QTest::newRow("line") << Build([] {
+        auto *line = new CVectorSimpleSizableLine({10.5, 300}, 1, Qt::magenta);
+        line->endPoint = QPointF(390, 13.25);
+        return line;
+    });
+    QTest::newRow("wide line") << Build([] {
+        auto *line = new CVectorSimpleSizableLine({40, 40}, 25, Qt::magenta);
+        line->endPoint = QPointF(300, 200);
+        return line;
+    });
+    QTest::newRow("arrow") << Build([] { return arrow({50, 250}, {300, 40}, daNone); });
+    QTest::newRow("short arrow") << Build([] { return arrow({100, 100}, {104, 98}, daNone); });
+    QTest::newRow("badged arrow") << Build([] { return arrow({60, 60}, {300, 280}, daBug); });
+    QTest::newRow("blonde arrow") << Build([] { return arrow({60, 60}, {30, 280}, daBlonde); });
+    QTest::newRow("arrow of no length") << Build([] { return arrow({60, 60}, {60, 60}, daOk); });
+    for (int number : {7, 42, 123, 98765})
+        QTest::newRow(qPrintable(QStringLiteral("arrow numbered %1").arg(number)))
+            << Build([number] {
+                   return arrow({50.5, 60.5}, {250, 200}, daCounter, number);
+               });
+    QTest::newRow("text") << Build([] {
+        return new CVectorText(QFont(QStringLiteral("DejaVu Sans"), 28), QPointF(20, 80),
+                               QStringLiteral("Quite a long line\n\nand gjpq"), 6, Qt::blue);
+    });
+    QTest::newRow("empty text") << Build(
+        [] { return new CVectorText(QFont(), QPointF(120, 80), QString(), 6, Qt::blue); });
+    for (int position = 0; position < 4; ++position)
+        QTest::newRow(qPrintable(QStringLiteral("watermark text in corner %1").arg(position)))
+            << Build([position] {
+                   auto *mark = new CVectorWatermark(position, 0, 0, QStringLiteral("Marked Qy"),
+                                                     QString(), 0);
+                   mark->MoveBy(0, 0, QRectF(0, 0, 400, 300));
+                   return mark;
+               });
+    QTest::newRow("watermark picture") << Build([pictureFile] {
+        auto *mark = new CVectorWatermark(3, 0, 0, QString(), pictureFile, 1);
+        mark->MoveBy(0, 0, QRectF(0, 0, 400, 300));
+        return mark;
+    });
+    QTest::newRow("stamp") << Build([] { return new CVectroSlingshot(QPointF(200.5, 150.5)); });
+}
+
+void tst_CVectorObject::drawingStaysInsideItsParts()
+{
+    QFETCH(Build, build);
+    std::unique_ptr<CVectorObject> object(build());
+    const QPoint origin(150, 150);
+    qsizetype partCount = -1;
+    for (int state : {int(osIdle), int(osDrawing), int(osMoving), int(osResizing)}) {
+        object->state = state;
+        QList<CVectorObject::DrawnPart> parts;
+        QVERIFY(object->DescribeDrawing(&parts));
+        // The same parts in every state, so that they compare one by one.
+        if (partCount >= 0)
+            QCOMPARE(parts.size(), partCount);
+        partCount = parts.size();
+        QRegion inside;
+        for (const CVectorObject::DrawnPart &part : std::as_const(parts))
+            if (!part.bounds.isEmpty())
+                inside += part.bounds.toAlignedRect();
+        const QImage drawn = render(*object, QSize(800, 700), origin);
+        int outside = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (qAlpha(drawn.pixel(x, y)) != 0 && !inside.contains(QPoint(x, y) - origin))
+                    ++outside;
+        QVERIFY2(
+            outside == 0,
+            qPrintable(QStringLiteral("%1 pixels outside in state %2").arg(outside).arg(state)));
+    }
 }
 
 QTEST_MAIN(tst_CVectorObject)

@@ -1,5 +1,6 @@
 #include "cvectorpen.h"
 
+#include <cmath>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
@@ -31,6 +32,20 @@ QPainterPath referencePath(const QPolygonF &points)
     for (int i = 1; i < points.size() - 1; ++i)
         path.lineTo(points.at(i));
     return path;
+}
+
+// Element for element, with no tolerance: the grown path must be the very
+// path a rebuild gives, not one close to it.
+bool sameElements(const QPainterPath &a, const QPainterPath &b)
+{
+    if (a.elementCount() != b.elementCount() || a.fillRule() != b.fillRule())
+        return false;
+    for (int i = 0; i < a.elementCount(); ++i) {
+        const QPainterPath::Element &x = a.elementAt(i), &y = b.elementAt(i);
+        if (x.x != y.x || x.y != y.y || x.type != y.type)
+            return false;
+    }
+    return true;
 }
 
 // Draws a stroke the way the canvas does: created on a press that it does not
@@ -65,6 +80,9 @@ private slots:
     void dragMovesStroke();
     void moveBy();
     void selectionMarks();
+    void longStrokeKeepsTheRebuiltPath();
+    void growthAreaHoldsEveryChangedPixel_data();
+    void growthAreaHoldsEveryChangedPixel();
 };
 
 void tst_CVectorPen::strokeBuildsPath_data()
@@ -266,6 +284,87 @@ void tst_CVectorPen::selectionMarks()
     for (const QPoint &corner : corners)
         QCOMPARE(idle.copy(QRect(corner, QSize(9, 9))), blank);
     QVERIFY(!antialiasingLeftOn);
+}
+
+// A stroke of 20,000 points grows its path one segment per move; at every
+// stage, and after a drag and a shift, it is the path built from the points.
+void tst_CVectorPen::longStrokeKeepsTheRebuiltPath()
+{
+    CVectorPen pen(6, Qt::red);
+    for (int i = 0; i < 20000; ++i) {
+        // One wavy turn around (500, 500), at fractional positions.
+        const qreal a = i * 2 * M_PI / 20000, r = 300 + 20 * std::sin(i * 0.05);
+        send(pen, QEvent::MouseMove, QPointF(500 + r * std::cos(a), 500 + r * std::sin(a)));
+        if (i == 2 || i == 999 || i == 12345)
+            QVERIFY(sameElements(pen.hitPath, referencePath(pen.points)));
+    }
+    QVERIFY(sameElements(pen.hitPath, referencePath(pen.points)));
+    send(pen, QEvent::MouseButtonRelease, pen.points.last());
+
+    send(pen, QEvent::MouseButtonPress, QPointF(500, 500));
+    QCOMPARE(pen.state, int(osMoving));
+    for (const QPointF &p : Stroke{{503.25, 498.5}, {503.25, 498.5}, {480, 530}}) {
+        send(pen, QEvent::MouseMove, p);
+        QVERIFY(sameElements(pen.hitPath, referencePath(pen.points)));
+    }
+    send(pen, QEvent::MouseButtonRelease, QPointF(480, 530));
+
+    pen.MoveBy(-40, 25, QRectF());
+    send(pen, QEvent::MouseMove, QPointF(0, 0));
+    QVERIFY(sameElements(pen.hitPath, referencePath(pen.points)));
+}
+
+void tst_CVectorPen::growthAreaHoldsEveryChangedPixel_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<Stroke>("stroke");
+    // Whole-pixel steps of a mouse, short and long, with repeats.
+    Stroke mouse;
+    for (int i = 0; i < 200; ++i)
+        mouse << QPointF(qRound(40 + i * 0.8), qRound(60 + 50 * std::sin(i * 0.06)));
+    for (int i = 0; i < 60; ++i)
+        mouse << QPointF(qRound(200 - i * 3.1), qRound(110 + i * 2.2));
+    // Fine, steep steps, as a tablet gives them; the width-1 stroker then
+    // also redraws the segment before the new one.
+    Stroke steep;
+    for (int i = 0; i < 300; ++i)
+        steep << QPointF(20 + i * 0.55, 150 + 100 * std::sin(i * 0.03) + 30 * std::sin(i * 0.21));
+    for (int width : {1, 6, 30}) {
+        QTest::newRow(qPrintable(QStringLiteral("mouse, width %1").arg(width))) << width << mouse;
+        QTest::newRow(qPrintable(QStringLiteral("tablet, width %1").arg(width))) << width << steep;
+    }
+}
+
+// What the canvas repaints after a move of a stroke being drawn: every pixel
+// that the move changes, the stroke's end and the marks, must lie in it.
+void tst_CVectorPen::growthAreaHoldsEveryChangedPixel()
+{
+    QFETCH(int, width);
+    QFETCH(Stroke, stroke);
+    CVectorPen pen(width, Qt::darkGreen);
+    const auto render = [&pen] {
+        QImage image(400, 300, QImage::Format_RGB32);
+        image.fill(QColor(200, 210, 220));
+        QPainter painter(&image);
+        pen.Draw(&painter);
+        return image;
+    };
+    QImage before = render();
+    for (const QPointF &p : stroke) {
+        send(pen, QEvent::MouseMove, p);
+        QRegion area;
+        for (const QRectF &r : pen.GrowthArea())
+            area += r.toAlignedRect();
+        const QImage after = render();
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x)
+                if (after.pixel(x, y) != before.pixel(x, y) && !area.contains(QPoint(x, y)))
+                    QFAIL(qPrintable(QStringLiteral("(%1, %2) changed outside at point %3")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(pen.points.size())));
+        before = after;
+    }
 }
 
 QTEST_MAIN(tst_CVectorPen)
