@@ -1,5 +1,6 @@
 #include "systemtray.h"
 
+#include "cdesktopgrabber.h"
 #include "cscreen.h"
 #include "csettings.h"
 #include "mainwindow.h"
@@ -9,6 +10,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 #include <QSettings>
 #include <QTimer>
 
@@ -25,6 +27,7 @@ SystemTray::SystemTray(QWidget *parent) : QWidget(parent)
 
 SystemTray::~SystemTray()
 {
+    delete preparedEditor;
     if (extendedEditor) {
         // Closing lets the window store its geometry before it goes.
         disconnect(extendedEditor, &QObject::destroyed, this,
@@ -75,6 +78,51 @@ void SystemTray::buildTrayIcon()
 void SystemTray::scheduleCapture()
 {
     QTimer::singleShot(250, this, &SystemTray::slot_OpenSceenShotEditor);
+    QTimer::singleShot(0, this, &SystemTray::prepareCapture);
+}
+
+// The timer leaves a quarter of a second with nothing to do: what the capture
+// will need is made ready now, out of sight, so that after the timer only the
+// grab and the showing are left.
+void SystemTray::prepareCapture()
+{
+    CDesktopGrabber::prepare(QGuiApplication::primaryScreen());
+    if (extendedEditor || preparedEditor ||
+        settings->value(QStringLiteral("EditorMode"), QVariant()).toBool())
+        return;
+    preparedSources = editorSources();
+    preparedEditor = new MainWindow;
+    preparedEditor->prepareScreenshot();
+}
+
+// Everything a new main window and its first document are built from: the
+// stored settings, read as a store opened now reads them, and the screens.
+QVariantMap SystemTray::editorSources() const
+{
+    QSettings current(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane"));
+    QVariantMap sources;
+    const QStringList keys = current.allKeys();
+    for (const QString &key : keys)
+        sources.insert(key, current.value(key));
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (int i = 0; i < screens.size(); ++i)
+        sources.insert(QStringLiteral("/screen/%1").arg(i),
+                       QVariantList{screens.at(i)->geometry(), screens.at(i)->availableGeometry()});
+    sources.insert(QStringLiteral("/layoutDirection"), int(QGuiApplication::layoutDirection()));
+    return sources;
+}
+
+// The prepared main window when it is just what would be built now; any
+// other is dropped unseen.
+MainWindow *SystemTray::takePreparedEditor()
+{
+    MainWindow *editor = preparedEditor;
+    preparedEditor = nullptr;
+    if (editor && editorSources() != preparedSources) {
+        delete editor;
+        editor = nullptr;
+    }
+    return editor;
 }
 
 void SystemTray::ShowUploadedLink(QString Link)
@@ -149,13 +197,18 @@ CScreen *SystemTray::ensureSingleEditor()
 
 MainWindow *SystemTray::ensureExtendedEditor()
 {
-    if (!extendedEditor) {
-        extendedEditor = new MainWindow;
-        connect(extendedEditor, &MainWindow::ShowTrayMessage, this, &SystemTray::ShowUploadedLink);
-        connect(extendedEditor, &QObject::destroyed, this,
-                &SystemTray::slot_ExtendedEditorDestroyed);
-    }
+    if (!extendedEditor)
+        adoptExtendedEditor(new MainWindow);
     return extendedEditor;
+}
+
+void SystemTray::adoptExtendedEditor(MainWindow *editor)
+{
+    if (!editor)
+        return;
+    extendedEditor = editor;
+    connect(extendedEditor, &MainWindow::ShowTrayMessage, this, &SystemTray::ShowUploadedLink);
+    connect(extendedEditor, &QObject::destroyed, this, &SystemTray::slot_ExtendedEditorDestroyed);
 }
 
 void SystemTray::bringToFront(MainWindow *editor)
@@ -175,10 +228,14 @@ void SystemTray::slot_OpenSceenShotEditor()
         editor->GrabDesktop();
         editor->showMaximized();
     } else {
+        if (!extendedEditor)
+            adoptExtendedEditor(takePreparedEditor());
         MainWindow *editor = ensureExtendedEditor();
         editor->openScreenScreenshot();
         bringToFront(editor);
     }
+    // Not wanted after all: another mode, or a window that came meanwhile.
+    delete takePreparedEditor();
 }
 
 void SystemTray::slot_SingleEditorDestroyed()
