@@ -9,6 +9,8 @@
 #include <dlfcn.h>
 #include <sys/mman.h>
 #include <xcb/xcb.h>
+// Last: its macros would clash with the toolkit's names.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -26,6 +28,11 @@ struct Xcb
     decltype(&xcb_get_image) getImage = nullptr;
     decltype(&xcb_get_image_reply) getImageReply = nullptr;
     decltype(&xcb_flush) flush = nullptr;
+    decltype(&xcb_connect) connect = nullptr;
+    decltype(&xcb_connection_has_error) hasError = nullptr;
+    decltype(&xcb_disconnect) disconnect = nullptr;
+    decltype(&xcb_get_input_focus) getInputFocus = nullptr;
+    decltype(&xcb_get_input_focus_reply) getInputFocusReply = nullptr;
 
     template <typename F> static bool resolve(F &function, const char *name)
     {
@@ -35,14 +42,18 @@ struct Xcb
 
     Xcb()
     {
-        complete = resolve(getSetup, "xcb_get_setup") &&
-                   resolve(rootsIterator, "xcb_setup_roots_iterator") &&
-                   resolve(pixmapFormats, "xcb_setup_pixmap_formats") &&
-                   resolve(pixmapFormatsLength, "xcb_setup_pixmap_formats_length") &&
-                   resolve(grabServer, "xcb_grab_server") &&
-                   resolve(ungrabServer, "xcb_ungrab_server") &&
-                   resolve(getImage, "xcb_get_image") &&
-                   resolve(getImageReply, "xcb_get_image_reply") && resolve(flush, "xcb_flush");
+        complete =
+            resolve(getSetup, "xcb_get_setup") &&
+            resolve(rootsIterator, "xcb_setup_roots_iterator") &&
+            resolve(pixmapFormats, "xcb_setup_pixmap_formats") &&
+            resolve(pixmapFormatsLength, "xcb_setup_pixmap_formats_length") &&
+            resolve(grabServer, "xcb_grab_server") && resolve(ungrabServer, "xcb_ungrab_server") &&
+            resolve(getImage, "xcb_get_image") && resolve(getImageReply, "xcb_get_image_reply") &&
+            resolve(flush, "xcb_flush") && resolve(connect, "xcb_connect") &&
+            resolve(hasError, "xcb_connection_has_error") &&
+            resolve(disconnect, "xcb_disconnect") &&
+            resolve(getInputFocus, "xcb_get_input_focus") &&
+            resolve(getInputFocusReply, "xcb_get_input_focus_reply");
     }
     bool complete = false;
 };
@@ -138,6 +149,7 @@ bool rgb32Layout(const Xcb &x, const xcb_setup_t *setup, const xcb_screen_t *scr
 struct Root
 {
     xcb_connection_t *connection = nullptr;
+    QByteArray display;
     xcb_window_t window = XCB_WINDOW_NONE;
     int width = 0;
     int height = 0;
@@ -152,8 +164,9 @@ bool directRoot(QScreen *screen, Root *root)
     auto *native = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     root->connection = native ? native->connection() : nullptr;
     const Xcb &x = xcb();
-    if (!root->connection || !x.complete)
+    if (!root->connection || !native->display() || !x.complete)
         return false;
+    root->display = DisplayString(native->display());
     const xcb_setup_t *setup = x.getSetup(root->connection);
     const xcb_screen_iterator_t roots = x.rootsIterator(setup);
     if (roots.rem != 1 || !rgb32Layout(x, setup, roots.data))
@@ -169,10 +182,13 @@ struct Prepared
 {
     Pixels *pixels = nullptr;
     size_t bytes = 0;
+    xcb_connection_t *reader = nullptr;
     ~Prepared()
     {
         if (pixels)
             releasePixels(pixels);
+        if (reader)
+            xcb().disconnect(reader);
     }
 };
 
@@ -188,6 +204,9 @@ void dropPrepared()
     if (slot.pixels)
         releasePixels(slot.pixels);
     slot.pixels = nullptr;
+    if (slot.reader)
+        xcb().disconnect(slot.reader);
+    slot.reader = nullptr;
 }
 
 // The prepared memory when it fits a picture of `bytes`; dropped otherwise.
@@ -199,6 +218,32 @@ Pixels *takePrepared(size_t bytes)
     Pixels *pixels = slot.pixels;
     slot.pixels = nullptr;
     return pixels;
+}
+
+// A connection of the grab's own to the toolkit's display: the toolkit's
+// connection is read by its event thread as well, and handing each band
+// over between the two threads costs about as much as reading it.
+xcb_connection_t *openReader(const Xcb &x, const Root &root)
+{
+    xcb_connection_t *reader = x.connect(root.display.constData(), nullptr);
+    if (x.hasError(reader)) {
+        x.disconnect(reader);
+        return nullptr;
+    }
+    const xcb_screen_iterator_t roots = x.rootsIterator(x.getSetup(reader));
+    if (roots.rem != 1 || roots.data->root != root.window ||
+        roots.data->width_in_pixels != root.width || roots.data->height_in_pixels != root.height) {
+        x.disconnect(reader);
+        return nullptr;
+    }
+    return reader;
+}
+
+xcb_connection_t *takeReader()
+{
+    xcb_connection_t *reader = prepared().reader;
+    prepared().reader = nullptr;
+    return reader;
 }
 
 // Rows read in one request: about a megabyte at 4K.
@@ -260,18 +305,20 @@ void CDesktopGrabber::prepare(QScreen *screen)
     dropPrepared();
     slot.bytes = root.bytes();
     slot.pixels = mapPixels(slot.bytes);
+    slot.reader = openReader(x, root);
     // Two bands read and dropped: the memory for the replies of the grab's
     // bands is then in use already, and the grab does not wait for it.
+    xcb_connection_t *connection = slot.reader ? slot.reader : root.connection;
     const int rows = qMin(bandRows, root.height);
     const xcb_get_image_cookie_t first =
-        x.getImage(root.connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root.window, 0, 0,
-                   uint16_t(root.width), uint16_t(rows), ~0u);
+        x.getImage(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root.window, 0, 0, uint16_t(root.width),
+                   uint16_t(rows), ~0u);
     const xcb_get_image_cookie_t second =
-        x.getImage(root.connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root.window, 0, 0,
-                   uint16_t(root.width), uint16_t(rows), ~0u);
+        x.getImage(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root.window, 0, 0, uint16_t(root.width),
+                   uint16_t(rows), ~0u);
     for (const xcb_get_image_cookie_t &cookie : {first, second}) {
         xcb_generic_error_t *error = nullptr;
-        std::free(x.getImageReply(root.connection, cookie, &error));
+        std::free(x.getImageReply(connection, cookie, &error));
         std::free(error);
     }
 }
@@ -290,11 +337,27 @@ QPixmap CDesktopGrabber::grabX11Root(QScreen *screen)
     const Xcb &x = xcb();
     const size_t bytes = root.bytes();
     Pixels *pixels = takePrepared(bytes);
+    xcb_connection_t *reader = takeReader();
     if (!pixels)
         pixels = mapPixels(bytes);
-    if (!pixels)
+    if (!pixels) {
+        if (reader)
+            x.disconnect(reader);
         return QPixmap();
-    if (!readBands(x, root, pixels->data)) {
+    }
+    if (!reader)
+        reader = openReader(x, root);
+    // What this program asked of the server before is done before the
+    // picture is taken, as it would be on one connection: a menu it has
+    // just closed is not in it.
+    std::free(x.getInputFocusReply(root.connection, x.getInputFocus(root.connection), nullptr));
+    Root bands = root;
+    if (reader)
+        bands.connection = reader;
+    const bool complete = readBands(x, bands, pixels->data);
+    if (reader)
+        x.disconnect(reader);
+    if (!complete) {
         releasePixels(pixels);
         return QPixmap();
     }

@@ -8,8 +8,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
+#include <QImageReader>
 #include <QMenu>
 #include <QMimeData>
+#include <QPixmap>
 #include <QScreen>
 #include <QSettings>
 #include <QTimer>
@@ -71,21 +74,31 @@ void SystemTray::buildTrayIcon()
     trayIcon = new QSystemTrayIcon(this);
     trayIcon->setContextMenu(trayIconMenu);
     connect(trayIcon, &QSystemTrayIcon::activated, this, &SystemTray::iconActivated);
-    trayIcon->setIcon(QIcon(QStringLiteral(":/images/mainicon32x32.png")));
+    // Read as the PNG it is: the reader's guessing would load every image
+    // plugin into the process at start-up for this one small picture.
+    QImageReader reader(QStringLiteral(":/images/mainicon32x32.png"), "PNG");
+    reader.setAutoDetectImageFormat(false);
+    trayIcon->setIcon(QIcon(QPixmap::fromImage(reader.read())));
     trayIcon->setVisible(true);
 }
 
 void SystemTray::scheduleCapture()
 {
     QTimer::singleShot(250, this, &SystemTray::slot_OpenSceenShotEditor);
-    QTimer::singleShot(0, this, &SystemTray::prepareCapture);
+    QElapsedTimer scheduled;
+    scheduled.start();
+    QTimer::singleShot(0, this, [this, scheduled] { prepareCapture(scheduled); });
 }
 
 // The timer leaves a quarter of a second with nothing to do: what the capture
 // will need is made ready now, out of sight, so that after the timer only the
 // grab and the showing are left.
-void SystemTray::prepareCapture()
+void SystemTray::prepareCapture(const QElapsedTimer &scheduled)
 {
+    // With the loop held up elsewhere too little time may be left: the
+    // capture then builds everything itself and its timer is not delayed.
+    if (scheduled.elapsed() > 100)
+        return;
     CDesktopGrabber::prepare(QGuiApplication::primaryScreen());
     if (extendedEditor || preparedEditor ||
         settings->value(QStringLiteral("EditorMode"), QVariant()).toBool())

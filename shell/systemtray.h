@@ -11,6 +11,7 @@
 class CScreen;
 class MainWindow;
 class QAction;
+class QElapsedTimer;
 class QMenu;
 class QSettings;
 
@@ -55,7 +56,7 @@ private:
     MainWindow *ensureExtendedEditor();
     void adoptExtendedEditor(MainWindow *editor);
     void bringToFront(MainWindow *editor);
-    void prepareCapture();
+    void prepareCapture(const QElapsedTimer &scheduled);
     MainWindow *takePreparedEditor();
     QVariantMap editorSources() const;
 

@@ -50,11 +50,11 @@ double pollUntil(const QElapsedTimer &clock, int timeoutMs, Condition condition)
 
 const QSize DesktopBench::screenSize(3840, 2160);
 
-DesktopBench::Startup DesktopBench::startup(Program program)
+DesktopBench::Startup DesktopBench::startup(Program program, bool ownDefaults)
 {
     Startup result;
     DesktopSession session;
-    if (!session.start(screenSize)) {
+    if (!session.start(screenSize, !ownDefaults)) {
         result.error = session.error();
         return result;
     }
@@ -292,5 +292,6 @@ DesktopBench::Pen DesktopBench::drag(DesktopSession &session, qint64 pid, qint64
     for (int i = 0, k = 0; i < points.size() && k < before.size(); i += points.size() / 20, ++k)
         changed += x.pixel(points.at(i)) != before.at(k);
     result.drawn = changed >= before.size() / 2;
+    result.openGl = ProcessProbe::openGlDrivers(pid);
     return result;
 }

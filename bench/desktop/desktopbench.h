@@ -41,6 +41,7 @@ public:
         double serverPerMoveUs = 0; // the X server's share, for the record
         double wallMs = 0;
         bool drawn = false; // the stroke changed the screen along its path
+        QStringList openGl; // OpenGL drivers mapped in the drawing process after it
     };
 
     static const QSize screenSize;
@@ -48,7 +49,9 @@ public:
     int moves = 500;
     int moveIntervalMs = 8;
 
-    Startup startup(Program program);
+    // `ownDefaults` starts the reference without the settings that keep it
+    // quiet (it then shows its start-up message), for the record.
+    Startup startup(Program program, bool ownDefaults = false);
     // A tray click in a freshly started program; with `pen`, then a pen
     // drag in the editor it opened (multi mode). `wholeScreen` stores the
     // main window's geometry as the whole screen first, as a user of a 4K

@@ -14,7 +14,7 @@ DesktopSession::~DesktopSession()
     m_x11.stop();
 }
 
-bool DesktopSession::start(const QSize &screen)
+bool DesktopSession::start(const QSize &screen, bool quietReference)
 {
     if (!m_x11.start(screen, true)) {
         m_error = m_x11.error();
@@ -27,7 +27,8 @@ bool DesktopSession::start(const QSize &screen)
     }
     m_home = QFileInfo(m_x11.configHome()).path();
     QDir().mkpath(m_x11.configHome());
-    writeFlameshotConfig();
+    if (quietReference)
+        writeFlameshotConfig();
     return startBus();
 }
 

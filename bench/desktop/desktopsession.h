@@ -22,7 +22,9 @@ public:
     DesktopSession();
     ~DesktopSession();
 
-    bool start(const QSize &screen);
+    // `quietReference` writes the reference program's settings that keep
+    // it from showing anything at start.
+    bool start(const QSize &screen, bool quietReference = true);
     QString error() const { return m_error; }
 
     X11Session &x11() { return m_x11; }

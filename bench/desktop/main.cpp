@@ -135,6 +135,19 @@ int main(int argc, char **argv)
                 memory[k].append(r.residentMB);
             }
         }
+        if (!quick && referenceWorks) {
+            // What the figure for the reference was: at its own
+            // defaults it shows a start-up message, a window, and with it
+            // loads an OpenGL stack.
+            const DesktopBench::Startup r = bench.startup(DesktopBench::Program::Flameshot, true);
+            if (r.error.isEmpty())
+                say(QStringLiteral("  (for the record) flameshot at its own defaults, start-up "
+                                   "message shown: %1 MB resident when idle, %2")
+                        .arg(r.residentMB, 0, 'f', 1)
+                        .arg(r.openGl.isEmpty() ? QStringLiteral("no OpenGL driver mapped")
+                                                : QStringLiteral("OpenGL mapped: ") +
+                                                      r.openGl.join(QLatin1Char(' '))));
+        }
         if (!times[0].isEmpty() && referenceWorks && !times[1].isEmpty()) {
             rows.append({QStringLiteral("5. start-up to tray icon (ref: flameshot)"),
                          median(times[0]), median(times[1]), QStringLiteral("ms"), 0.5});
@@ -189,11 +202,14 @@ int main(int argc, char **argv)
                 .arg(bench.moves)
                 .arg(runs));
         const auto showPen = [&](const char *who, const DesktopBench::Pen &pen) {
-            say(QStringLiteral("  %1: %2 us CPU per move (X server %3 us), %4 ms%5")
+            say(QStringLiteral("  %1: %2 us CPU per move (X server %3 us), %4 ms, %5%6")
                     .arg(QLatin1String(who))
                     .arg(pen.cpuPerMoveUs, 0, 'f', 0)
                     .arg(pen.serverPerMoveUs, 0, 'f', 0)
                     .arg(pen.wallMs, 0, 'f', 0)
+                    .arg(pen.openGl.isEmpty() ? QStringLiteral("no OpenGL driver mapped")
+                                              : QStringLiteral("OpenGL mapped: ") +
+                                                    pen.openGl.join(QLatin1Char(' ')))
                     .arg(pen.drawn ? QString() : QStringLiteral(" (NO STROKE SEEN)")));
         };
         QVector<double> ours, reference;
