@@ -1,5 +1,6 @@
 #include "cscreen.h"
 
+#include "cdesktopgrabber.h"
 #include "cdialogtexteditor.h"
 #include "cmytoolbar.h"
 #include "cpngwriter.h"
@@ -392,7 +393,7 @@ void CScreen::GrabDesktop()
     if (screens.isEmpty())
         return;
     if (screens.size() == 1) {
-        picture = screens.first()->grabWindow(0);
+        picture = CDesktopGrabber::grabScreen(screens.first());
     } else {
         const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
         QPixmap whole(desktop.size());

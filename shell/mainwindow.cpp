@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineF>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -270,9 +271,22 @@ CMdiScreenForm *MainWindow::activeScreenForm() const
 
 void MainWindow::openScreenScreenshot()
 {
-    CMdiScreenForm *form = createMdiScreenForm();
+    CMdiScreenForm *form = preparedForm ? preparedForm.data() : createMdiScreenForm();
+    preparedForm = nullptr;
     form->captureScreen();
     form->showMaximized();
+}
+
+void MainWindow::prepareScreenshot()
+{
+    // Only a window never shown yet: nothing reaches it before the capture.
+    if (isVisible() || preparedForm)
+        return;
+    preparedForm = createMdiScreenForm();
+    // What the first showing would do first. The native windows are left to
+    // the showing: they would be seen on the display before the capture.
+    ensurePolished();
+    layout()->activate();
 }
 
 void MainWindow::openClipboardScreenshot()

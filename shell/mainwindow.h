@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPointF>
 
 class CMdiScreenForm;
@@ -31,6 +32,9 @@ public:
     // inside the document area; the caller shows the window.
     void openScreenScreenshot();
     void openClipboardScreenshot();
+    // Builds the document of the next screen capture ahead of it, while the
+    // window has never been shown; openScreenScreenshot() then fills it.
+    void prepareScreenshot();
 
     // The document of the active sub-window, or null.
     CMdiScreenForm *activeScreenForm() const;
@@ -104,6 +108,7 @@ private:
     QLabel *penWidthLabel = nullptr;
     QLabel *objectInfoLabel = nullptr;
     CMyToolBar *toolBar;
+    QPointer<CMdiScreenForm> preparedForm;
 };
 
 #endif // MAINWINDOW_H

@@ -1,5 +1,6 @@
 #include "systemtray.h"
 
+#include "cdesktopgrabber.h"
 #include "cscreen.h"
 #include "csettings.h"
 #include "mainwindow.h"
@@ -7,8 +8,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
+#include <QImageReader>
 #include <QMenu>
 #include <QMimeData>
+#include <QPixmap>
+#include <QScreen>
 #include <QSettings>
 #include <QTimer>
 
@@ -25,6 +30,7 @@ SystemTray::SystemTray(QWidget *parent) : QWidget(parent)
 
 SystemTray::~SystemTray()
 {
+    delete preparedEditor;
     if (extendedEditor) {
         // Closing lets the window store its geometry before it goes.
         disconnect(extendedEditor, &QObject::destroyed, this,
@@ -68,13 +74,68 @@ void SystemTray::buildTrayIcon()
     trayIcon = new QSystemTrayIcon(this);
     trayIcon->setContextMenu(trayIconMenu);
     connect(trayIcon, &QSystemTrayIcon::activated, this, &SystemTray::iconActivated);
-    trayIcon->setIcon(QIcon(QStringLiteral(":/images/mainicon32x32.png")));
+    // Read as the PNG it is: the reader's guessing would load every image
+    // plugin into the process at start-up for this one small picture.
+    QImageReader reader(QStringLiteral(":/images/mainicon32x32.png"), "PNG");
+    reader.setAutoDetectImageFormat(false);
+    trayIcon->setIcon(QIcon(QPixmap::fromImage(reader.read())));
     trayIcon->setVisible(true);
 }
 
 void SystemTray::scheduleCapture()
 {
     QTimer::singleShot(250, this, &SystemTray::slot_OpenSceenShotEditor);
+    QElapsedTimer scheduled;
+    scheduled.start();
+    QTimer::singleShot(0, this, [this, scheduled] { prepareCapture(scheduled); });
+}
+
+// The timer leaves a quarter of a second with nothing to do: what the capture
+// will need is made ready now, out of sight, so that after the timer only the
+// grab and the showing are left.
+void SystemTray::prepareCapture(const QElapsedTimer &scheduled)
+{
+    // With the loop held up elsewhere too little time may be left: the
+    // capture then builds everything itself and its timer is not delayed.
+    if (scheduled.elapsed() > 100)
+        return;
+    CDesktopGrabber::prepare(QGuiApplication::primaryScreen());
+    if (extendedEditor || preparedEditor ||
+        settings->value(QStringLiteral("EditorMode"), QVariant()).toBool())
+        return;
+    preparedSources = editorSources();
+    preparedEditor = new MainWindow;
+    preparedEditor->prepareScreenshot();
+}
+
+// Everything a new main window and its first document are built from: the
+// stored settings, read as a store opened now reads them, and the screens.
+QVariantMap SystemTray::editorSources() const
+{
+    QSettings current(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane"));
+    QVariantMap sources;
+    const QStringList keys = current.allKeys();
+    for (const QString &key : keys)
+        sources.insert(key, current.value(key));
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (int i = 0; i < screens.size(); ++i)
+        sources.insert(QStringLiteral("/screen/%1").arg(i),
+                       QVariantList{screens.at(i)->geometry(), screens.at(i)->availableGeometry()});
+    sources.insert(QStringLiteral("/layoutDirection"), int(QGuiApplication::layoutDirection()));
+    return sources;
+}
+
+// The prepared main window when it is just what would be built now; any
+// other is dropped unseen.
+MainWindow *SystemTray::takePreparedEditor()
+{
+    MainWindow *editor = preparedEditor;
+    preparedEditor = nullptr;
+    if (editor && editorSources() != preparedSources) {
+        delete editor;
+        editor = nullptr;
+    }
+    return editor;
 }
 
 void SystemTray::ShowUploadedLink(QString Link)
@@ -149,13 +210,18 @@ CScreen *SystemTray::ensureSingleEditor()
 
 MainWindow *SystemTray::ensureExtendedEditor()
 {
-    if (!extendedEditor) {
-        extendedEditor = new MainWindow;
-        connect(extendedEditor, &MainWindow::ShowTrayMessage, this, &SystemTray::ShowUploadedLink);
-        connect(extendedEditor, &QObject::destroyed, this,
-                &SystemTray::slot_ExtendedEditorDestroyed);
-    }
+    if (!extendedEditor)
+        adoptExtendedEditor(new MainWindow);
     return extendedEditor;
+}
+
+void SystemTray::adoptExtendedEditor(MainWindow *editor)
+{
+    if (!editor)
+        return;
+    extendedEditor = editor;
+    connect(extendedEditor, &MainWindow::ShowTrayMessage, this, &SystemTray::ShowUploadedLink);
+    connect(extendedEditor, &QObject::destroyed, this, &SystemTray::slot_ExtendedEditorDestroyed);
 }
 
 void SystemTray::bringToFront(MainWindow *editor)
@@ -175,10 +241,14 @@ void SystemTray::slot_OpenSceenShotEditor()
         editor->GrabDesktop();
         editor->showMaximized();
     } else {
+        if (!extendedEditor)
+            adoptExtendedEditor(takePreparedEditor());
         MainWindow *editor = ensureExtendedEditor();
         editor->openScreenScreenshot();
         bringToFront(editor);
     }
+    // Not wanted after all: another mode, or a window that came meanwhile.
+    delete takePreparedEditor();
 }
 
 void SystemTray::slot_SingleEditorDestroyed()

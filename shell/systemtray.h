@@ -3,12 +3,15 @@
 
 #include "ccommandlineoptions.h"
 
+#include <QPointer>
 #include <QSystemTrayIcon>
+#include <QVariantMap>
 #include <QWidget>
 
 class CScreen;
 class MainWindow;
 class QAction;
+class QElapsedTimer;
 class QMenu;
 class QSettings;
 
@@ -51,7 +54,11 @@ private:
     void buildTrayIcon();
     CScreen *ensureSingleEditor();
     MainWindow *ensureExtendedEditor();
+    void adoptExtendedEditor(MainWindow *editor);
     void bringToFront(MainWindow *editor);
+    void prepareCapture(const QElapsedTimer &scheduled);
+    MainWindow *takePreparedEditor();
+    QVariantMap editorSources() const;
 
     CCommandLineOptions commandLine;
     QSystemTrayIcon *trayIcon = nullptr;
@@ -65,6 +72,10 @@ private:
     CScreen *singleEditor = nullptr;
     QSettings *settings = nullptr;
     bool editorMode = false;
+    // A main window built, hidden, while a capture timer runs, and what it
+    // was built from; the capture takes it only if that is unchanged.
+    QPointer<MainWindow> preparedEditor;
+    QVariantMap preparedSources;
 };
 
 #endif // SYSTEMTRAY_H

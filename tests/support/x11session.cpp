@@ -69,6 +69,11 @@ bool X11Session::start(const QSize &screen, bool withTray)
     return true;
 }
 
+qint64 X11Session::serverPid() const
+{
+    return m_xvfb ? m_xvfb->processId() : 0;
+}
+
 QString X11Session::configHome() const
 {
     return m_home.path() + QStringLiteral("/config");

@@ -35,6 +35,8 @@ public:
     bool start(const QSize &screen = QSize(1280, 800), bool withTray = true);
     QString display() const { return m_display; }
     QString error() const { return m_error; }
+    // The X server's process, for what it spends on a program's behalf.
+    qint64 serverPid() const;
     // Settings, home and runtime folders private to this session.
     QString configHome() const;
     // The program's settings file in this session, and values written into it.

@@ -1,0 +1,69 @@
+#ifndef DESKTOPBENCH_H
+#define DESKTOPBENCH_H
+
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class DesktopSession;
+
+// The measurements of the real programs on a 4K desktop, each in a fresh
+// session: start-up into the tray with the memory then held, a capture from
+// a tray click, and CPU spent per mouse move of a pen drag.
+class DesktopBench
+{
+public:
+    enum class Program
+    {
+        Quorvane,
+        Flameshot
+    };
+
+    struct Startup
+    {
+        QString error; // empty when the run worked
+        double toTrayMs = 0;
+        double residentMB = 0;
+        QStringList openGl; // OpenGL drivers mapped when idle
+    };
+    struct Capture
+    {
+        QString error;
+        double mappedMs = 0;  // click to the editor window viewable
+        double paintedMs = 0; // click to the capture painted in it; 0 when not seen
+    };
+    struct Pen
+    {
+        QString error;
+        double cpuPerMoveUs = 0;
+        double serverPerMoveUs = 0; // the X server's share, for the record
+        double wallMs = 0;
+        bool drawn = false; // the stroke changed the screen along its path
+        QStringList openGl; // OpenGL drivers mapped in the drawing process after it
+    };
+
+    static const QSize screenSize;
+
+    int moves = 500;
+    int moveIntervalMs = 8;
+
+    // `ownDefaults` starts the reference without the settings that keep it
+    // quiet (it then shows its start-up message), for the record.
+    Startup startup(Program program, bool ownDefaults = false);
+    // A tray click in a freshly started program; with `pen`, then a pen
+    // drag in the editor it opened (multi mode). `wholeScreen` stores the
+    // main window's geometry as the whole screen first, as a user of a 4K
+    // desktop would keep it; otherwise it opens where a first start puts it.
+    Capture capture(bool singleMode, bool wholeScreen, Pen *pen = nullptr);
+    // The same drag with the reference program's pencil in its capture view.
+    Pen flameshotPen();
+
+private:
+    void paintDesktop(DesktopSession &session);
+    Pen drag(DesktopSession &session, qint64 pid, qint64 window, const QString &pickKeys);
+    QVector<QPoint> path() const;
+};
+
+#endif // DESKTOPBENCH_H

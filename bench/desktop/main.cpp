@@ -1,0 +1,255 @@
+// Measures the real program on a private 4K X desktop against the Debian
+// flameshot package in the same run: start-up into the tray and the memory
+// then held, a capture from a tray click, and the CPU of a pen drag.
+// `--quick` runs each scenario once (CI keeps them working; nothing fails on
+// a time), `--rows=FILE` writes the table rows for bench/run, `--runs=N`
+// sets the repetitions whose median is reported.
+
+#include "desktopbench.h"
+#include "desktopsession.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+double median(QVector<double> values)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const int n = int(values.size());
+    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
+}
+
+struct Row
+{
+    QString label;
+    double figure;
+    double reference;
+    QString unit;
+    double target;
+};
+
+QString programName(DesktopBench::Program program)
+{
+    return program == DesktopBench::Program::Quorvane ? QStringLiteral("quorvane")
+                                                      : QStringLiteral("flameshot");
+}
+
+void say(const QString &text)
+{
+    std::printf("%s\n", qPrintable(text));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+
+    bool quick = false;
+    int runs = 5;
+    QString rowsFile;
+    QRegularExpression filter;
+    for (const QString &arg : QCoreApplication::arguments().mid(1)) {
+        if (arg == QLatin1String("--quick"))
+            quick = true;
+        else if (arg.startsWith(QLatin1String("--rows=")))
+            rowsFile = arg.mid(7);
+        else if (arg.startsWith(QLatin1String("--runs=")))
+            runs = std::max(1, arg.mid(7).toInt());
+        else if (arg.startsWith(QLatin1String("--benchmark_filter=")))
+            filter.setPattern(arg.mid(19));
+        // Other arguments belong to the in-process benchmarks.
+    }
+    if (quick)
+        runs = 1;
+    const auto wanted = [&](const char *scenario) {
+        return filter.pattern().isEmpty() ||
+               filter.match(QStringLiteral("desktop/") + QLatin1String(scenario)).hasMatch();
+    };
+
+    for (const char *tool : {"Xvfb", "trayer", "xdotool", "dbus-daemon"}) {
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) {
+            say(QStringLiteral("desktop benchmarks: %1 is missing (scripts/setup installs it)")
+                    .arg(QLatin1String(tool)));
+            return 1;
+        }
+    }
+    const QString noReference = DesktopSession::flameshotMissing();
+    if (!noReference.isEmpty())
+        say(QStringLiteral("reference rows skipped: ") + noReference);
+
+    DesktopBench bench;
+    QVector<Row> rows;
+    bool failed = false;
+    const auto fail = [&](const QString &what, const QString &why) {
+        say(QStringLiteral("  %1 FAILED: %2").arg(what, why));
+        failed = true;
+    };
+
+    if (wanted("startup")) {
+        say(QStringLiteral("start-up into the tray, 3840x2160 (%1 runs each, median)").arg(runs));
+        QVector<double> times[2], memory[2];
+        bool referenceWorks = noReference.isEmpty();
+        // The first start of each reads its libraries from disk: not counted.
+        QList<DesktopBench::Program> order;
+        if (!quick)
+            order << DesktopBench::Program::Quorvane << DesktopBench::Program::Flameshot;
+        for (int i = 0; i < runs; ++i)
+            order << DesktopBench::Program::Quorvane << DesktopBench::Program::Flameshot;
+        for (int i = 0; i < order.size(); ++i) {
+            const DesktopBench::Program program = order.at(i);
+            const bool counted = quick || i >= 2;
+            const int k = program == DesktopBench::Program::Quorvane ? 0 : 1;
+            if (k == 1 && !referenceWorks)
+                continue;
+            const DesktopBench::Startup r = bench.startup(program);
+            const QString who = programName(program);
+            if (!r.error.isEmpty()) {
+                if (k == 0) {
+                    fail(who + QStringLiteral(" start-up"), r.error);
+                } else {
+                    say(QStringLiteral("  flameshot start-up: %1; its rows are skipped")
+                            .arg(r.error));
+                    referenceWorks = false;
+                }
+                continue;
+            }
+            say(QStringLiteral("  %1%2: %3 ms to the tray icon, %4 MB resident when idle, %5")
+                    .arg(who, counted ? QString() : QStringLiteral(" (warm-up)"))
+                    .arg(r.toTrayMs, 0, 'f', 1)
+                    .arg(r.residentMB, 0, 'f', 1)
+                    .arg(r.openGl.isEmpty() ? QStringLiteral("no OpenGL driver mapped")
+                                            : QStringLiteral("OpenGL mapped: ") +
+                                                  r.openGl.join(QLatin1Char(' '))));
+            if (counted) {
+                times[k].append(r.toTrayMs);
+                memory[k].append(r.residentMB);
+            }
+        }
+        if (!quick && referenceWorks) {
+            // What the figure for the reference was: at its own
+            // defaults it shows a start-up message, a window, and with it
+            // loads an OpenGL stack.
+            const DesktopBench::Startup r = bench.startup(DesktopBench::Program::Flameshot, true);
+            if (r.error.isEmpty())
+                say(QStringLiteral("  (for the record) flameshot at its own defaults, start-up "
+                                   "message shown: %1 MB resident when idle, %2")
+                        .arg(r.residentMB, 0, 'f', 1)
+                        .arg(r.openGl.isEmpty() ? QStringLiteral("no OpenGL driver mapped")
+                                                : QStringLiteral("OpenGL mapped: ") +
+                                                      r.openGl.join(QLatin1Char(' '))));
+        }
+        if (!times[0].isEmpty() && referenceWorks && !times[1].isEmpty()) {
+            rows.append({QStringLiteral("5. start-up to tray icon (ref: flameshot)"),
+                         median(times[0]), median(times[1]), QStringLiteral("ms"), 0.5});
+            rows.append({QStringLiteral("5. idle resident memory (ref: flameshot)"),
+                         median(memory[0]), median(memory[1]), QStringLiteral("MB"), 0.4});
+        }
+    }
+
+    const auto showCapture = [&](const DesktopBench::Capture &r) {
+        say(QStringLiteral("  editor mapped after %1 ms, capture painted after %2 ms")
+                .arg(r.mappedMs, 0, 'f', 1)
+                .arg(r.paintedMs, 0, 'f', 1));
+    };
+    if (wanted("capture")) {
+        say(QStringLiteral("tray click to editor, multi mode as first started, 3840x2160 "
+                           "(%1 runs, median)")
+                .arg(runs));
+        QVector<double> mapped, painted;
+        for (int i = 0; i < runs; ++i) {
+            const DesktopBench::Capture r = bench.capture(false, false);
+            if (!r.error.isEmpty()) {
+                fail(QStringLiteral("capture"), r.error);
+                break;
+            }
+            showCapture(r);
+            mapped.append(r.mappedMs);
+            painted.append(r.paintedMs);
+        }
+        if (!mapped.isEmpty()) {
+            say(QStringLiteral("  median: mapped %1 ms, painted %2 ms")
+                    .arg(median(mapped), 0, 'f', 1)
+                    .arg(median(painted), 0, 'f', 1));
+            rows.append({QStringLiteral("6. tray click to editor mapped, 4K (budget 330 ms)"),
+                         median(mapped), 330, QStringLiteral("ms"), 1.0});
+        }
+        say(QStringLiteral("tray click to editor, single mode, 3840x2160"));
+        for (int i = 0; i < (quick ? 1 : 3); ++i) {
+            const DesktopBench::Capture r = bench.capture(true, false);
+            if (!r.error.isEmpty()) {
+                fail(QStringLiteral("single-mode capture"), r.error);
+                break;
+            }
+            showCapture(r);
+        }
+    }
+
+    if (wanted("pen")) {
+        // Turn about, so that a change in the machine's load hits both alike.
+        say(QStringLiteral("pen drag of %1 moves at 3840x2160: quorvane's main window over the "
+                           "whole screen after a tray capture, flameshot's capture view "
+                           "(%2 runs each, median)")
+                .arg(bench.moves)
+                .arg(runs));
+        const auto showPen = [&](const char *who, const DesktopBench::Pen &pen) {
+            say(QStringLiteral("  %1: %2 us CPU per move (X server %3 us), %4 ms, %5%6")
+                    .arg(QLatin1String(who))
+                    .arg(pen.cpuPerMoveUs, 0, 'f', 0)
+                    .arg(pen.serverPerMoveUs, 0, 'f', 0)
+                    .arg(pen.wallMs, 0, 'f', 0)
+                    .arg(pen.openGl.isEmpty() ? QStringLiteral("no OpenGL driver mapped")
+                                              : QStringLiteral("OpenGL mapped: ") +
+                                                    pen.openGl.join(QLatin1Char(' ')))
+                    .arg(pen.drawn ? QString() : QStringLiteral(" (NO STROKE SEEN)")));
+        };
+        QVector<double> ours, reference;
+        bool referenceWorks = noReference.isEmpty();
+        for (int i = 0; i < runs; ++i) {
+            DesktopBench::Pen pen;
+            const DesktopBench::Capture r = bench.capture(false, true, &pen);
+            if (!r.error.isEmpty() || !pen.error.isEmpty()) {
+                fail(QStringLiteral("quorvane pen drag"), r.error.isEmpty() ? pen.error : r.error);
+                break;
+            }
+            showPen("quorvane", pen);
+            ours.append(pen.cpuPerMoveUs);
+            if (!referenceWorks)
+                continue;
+            const DesktopBench::Pen theirs = bench.flameshotPen();
+            if (!theirs.error.isEmpty()) {
+                say(QStringLiteral("  flameshot pencil: %1; its row is skipped").arg(theirs.error));
+                referenceWorks = false;
+                continue;
+            }
+            showPen("flameshot", theirs);
+            reference.append(theirs.cpuPerMoveUs);
+        }
+        if (!ours.isEmpty() && referenceWorks && !reference.isEmpty())
+            rows.append({QStringLiteral("8. pen drag CPU per move, 4K (ref: flameshot)"),
+                         median(ours), median(reference), QStringLiteral("us"), 0.5});
+    }
+
+    std::printf("\n");
+    FILE *out = rowsFile.isEmpty() ? nullptr : std::fopen(qPrintable(rowsFile), "w");
+    for (const Row &row : std::as_const(rows)) {
+        std::printf("%-52s %10.1f %10.1f %6.3f  <= %.2f  %s\n", qPrintable(row.label), row.figure,
+                    row.reference, row.reference > 0 ? row.figure / row.reference : 0.0, row.target,
+                    qPrintable(row.unit));
+        if (out)
+            std::fprintf(out, "%s\t%.3f\t%.3f\t%s\t%.2f\n", qPrintable(row.label), row.figure,
+                         row.reference, qPrintable(row.unit), row.target);
+    }
+    if (out)
+        std::fclose(out);
+    return failed ? 1 : 0;
+}

@@ -1,0 +1,26 @@
+#ifndef CDESKTOPGRABBER_H
+#define CDESKTOPGRABBER_H
+
+#include <QPixmap>
+
+class QScreen;
+
+// Takes the picture of a screen as QScreen::grabWindow(0) does, pixel for
+// pixel and in the same format, but on a plain X11 desktop reads the root
+// window straight into one buffer: the toolkit's way copies the screen into
+// a server pixmap first and then holds the pixels in three buffers of its
+// own, which at 4K costs more than the rest of a capture together.
+class CDesktopGrabber
+{
+public:
+    static QPixmap grabScreen(QScreen *screen);
+    // Makes the memory for the next picture of the screen ready ahead of
+    // time (a capture timer leaves time for it); the next grab uses it.
+    static void prepare(QScreen *screen);
+    // The direct X11 read alone; a null picture where it does not apply
+    // (another platform, several screens or X screens, a scaled screen, a
+    // pixel layout other than 32-bit true colour).
+    static QPixmap grabX11Root(QScreen *screen);
+};
+
+#endif // CDESKTOPGRABBER_H

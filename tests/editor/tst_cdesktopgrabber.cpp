@@ -1,0 +1,203 @@
+// The direct read of the X11 desktop against the toolkit's own grab, on a
+// private X server with windows of both depths on it: the same picture, bit
+// for bit and in the same format. The comparison runs in a child process of
+// this test on that display, as the test itself runs offscreen.
+#include "cdesktopgrabber.h"
+#include "x11session.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QtTest>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Noise, so that a pixel from the wrong place or in the wrong order shows.
+class NoiseWindow : public QWidget
+{
+public:
+    NoiseWindow()
+    {
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        noise = QImage(320, 240, QImage::Format_RGB32);
+        QRandomGenerator random(7);
+        for (int y = 0; y < noise.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(noise.scanLine(y));
+            for (int x = 0; x < noise.width(); ++x)
+                line[x] = random.generate() | 0xff000000u;
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.drawTiledPixmap(rect(), QPixmap::fromImage(noise));
+    }
+
+private:
+    QImage noise;
+};
+
+// A 32-bit window that the server folds into the screen itself.
+class TranslucentWindow : public QWidget
+{
+public:
+    TranslucentWindow()
+    {
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        QLinearGradient gradient(0, 0, width(), height());
+        gradient.setColorAt(0, QColor(255, 0, 0, 40));
+        gradient.setColorAt(1, QColor(0, 0, 255, 220));
+        painter.fillRect(rect(), gradient);
+    }
+};
+
+QString firstDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size() || a.format() != b.format() || a.bytesPerLine() != b.bytesPerLine())
+        return QStringLiteral("size %1x%2 / %3x%4, format %5 / %6")
+            .arg(a.width())
+            .arg(a.height())
+            .arg(b.width())
+            .arg(b.height())
+            .arg(a.format())
+            .arg(b.format());
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *p = reinterpret_cast<const quint32 *>(a.constScanLine(y));
+        const auto *q = reinterpret_cast<const quint32 *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            if (p[x] != q[x])
+                return QStringLiteral("pixel (%1, %2): %3 / %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(p[x], 8, 16, QLatin1Char('0'))
+                    .arg(q[x], 8, 16, QLatin1Char('0'));
+        }
+    }
+    return QString();
+}
+
+QString compare(const char *what, const QPixmap &direct, const QPixmap &toolkit)
+{
+    if (direct.isNull())
+        return QStringLiteral("%1: the direct read did not apply").arg(QLatin1String(what));
+    if (direct.depth() != toolkit.depth() || direct.hasAlpha() != toolkit.hasAlpha() ||
+        direct.hasAlphaChannel() != toolkit.hasAlphaChannel() ||
+        direct.devicePixelRatio() != toolkit.devicePixelRatio())
+        return QStringLiteral("%1: depth %2 / %3, alpha %4 / %5, ratio %6 / %7")
+            .arg(QLatin1String(what))
+            .arg(direct.depth())
+            .arg(toolkit.depth())
+            .arg(direct.hasAlpha())
+            .arg(toolkit.hasAlpha())
+            .arg(direct.devicePixelRatio())
+            .arg(toolkit.devicePixelRatio());
+    const QString difference = firstDifference(direct.toImage(), toolkit.toImage());
+    return difference.isEmpty() ? QString()
+                                : QLatin1String(what) + QStringLiteral(": ") + difference;
+}
+
+// On the private display: windows up, then every way of grabbing at once.
+int compareOnDisplay()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect desktop = screen->geometry();
+    NoiseWindow noise;
+    noise.setGeometry(40, 30, 700, 500);
+    TranslucentWindow translucent;
+    translucent.setGeometry(400, 300, 600, 400);
+    // Partly off the screen.
+    NoiseWindow corner;
+    corner.setGeometry(desktop.width() - 150, desktop.height() - 100, 400, 300);
+    for (QWidget *w : {static_cast<QWidget *>(&noise), static_cast<QWidget *>(&translucent),
+                       static_cast<QWidget *>(&corner)}) {
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w)) {
+            std::printf("a window was never shown\n");
+            return 2;
+        }
+    }
+    QTest::qWait(300);
+
+    const QPixmap toolkit = screen->grabWindow(0);
+    const QPixmap bands = CDesktopGrabber::grabX11Root(screen);
+    CDesktopGrabber::prepare(screen);
+    const QPixmap prepared = CDesktopGrabber::grabX11Root(screen);
+    const QPixmap chosen = CDesktopGrabber::grabScreen(screen);
+    QStringList failures;
+    for (const QString &failure : {compare("read in bands", bands, toolkit),
+                                   compare("read into prepared memory", prepared, toolkit),
+                                   compare("grabScreen", chosen, toolkit)}) {
+        if (!failure.isEmpty())
+            failures << failure;
+    }
+    std::printf("%s\n", qPrintable(failures.join(QLatin1Char('\n'))));
+    return failures.isEmpty() ? 0 : 1;
+}
+
+} // namespace
+
+class tst_CDesktopGrabber : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sameAsToolkitOnX11_data();
+    void sameAsToolkitOnX11();
+    void otherPlatformsGetTheToolkitsGrab();
+};
+
+void tst_CDesktopGrabber::sameAsToolkitOnX11_data()
+{
+    QTest::addColumn<QSize>("screen");
+    // Rows that do not fill the last band, an odd width; and 4K.
+    QTest::newRow("1366x770") << QSize(1366, 770);
+    QTest::newRow("3840x2160") << QSize(3840, 2160);
+}
+
+void tst_CDesktopGrabber::sameAsToolkitOnX11()
+{
+    QFETCH(QSize, screen);
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        QFAIL("missing tool: Xvfb");
+    X11Session session;
+    QVERIFY2(session.start(screen, false), qPrintable(session.error()));
+    QByteArray output;
+    const int code = session.run(QCoreApplication::applicationFilePath(),
+                                 {QStringLiteral("--compare-on-display")}, &output, 60000);
+    QVERIFY2(code == 0, output.constData());
+}
+
+void tst_CDesktopGrabber::otherPlatformsGetTheToolkitsGrab()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    QVERIFY(CDesktopGrabber::grabX11Root(screen).isNull());
+    CDesktopGrabber::prepare(screen);
+    const QImage chosen = CDesktopGrabber::grabScreen(screen).toImage();
+    QCOMPARE(chosen, screen->grabWindow(0).toImage());
+}
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && std::strcmp(argv[1], "--compare-on-display") == 0) {
+        QApplication app(argc, argv);
+        return compareOnDisplay();
+    }
+    QApplication app(argc, argv);
+    tst_CDesktopGrabber test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_cdesktopgrabber.moc"
