@@ -487,7 +487,11 @@ void tst_ProgramPaths::editorModeIsReadAtEachCapture()
     QVERIFY(openTrayMenu(&menu));
     pickFromTrayMenu(1);
     X11Session::Window window;
-    QVERIFY2(X11Session::waitFor([&] { return mainWindow(&window); }), "no main window");
+    // The window may be mapped a moment before its document names it.
+    QVERIFY2(X11Session::waitFor([&] {
+                 return mainWindow(&window) && window.name.contains(QLatin1String("screenshot_"));
+             }),
+             "no main window showing the capture");
     QVERIFY(!singleEditor());
     const QString firstTitle = window.name;
 
