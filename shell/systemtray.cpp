@@ -248,7 +248,7 @@ void SystemTray::slot_OpenSceenShotEditor()
         bringToFront(editor);
     }
     // Not wanted after all: another mode, or a window that came meanwhile.
-    delete takePreparedEditor();
+    delete preparedEditor;
 }
 
 void SystemTray::slot_SingleEditorDestroyed()
