@@ -76,13 +76,15 @@ void Repaint(benchmark::State &state)
     }
 }
 
-// The first paint of a canvas: everything composed.
+// The first paint of a canvas: everything composed; range(0) says whether
+// the 200 objects are there or only the picture, as in a new capture.
 void FirstPaint(benchmark::State &state)
 {
     QImage target(benchDesktop().size() + QSize(2, 2), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         auto screen = benchCanvas();
-        fillCanvas(screen.get());
+        if (state.range(0))
+            fillCanvas(screen.get());
         const auto start = std::chrono::steady_clock::now();
         screen->render(&target);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
@@ -130,7 +132,9 @@ const bool registered = [] {
     addBenchmark(benchmark::RegisterBenchmark("paint/repaint_200_objects", Repaint)
                      ->Iterations(20)
                      ->Unit(benchmark::kMillisecond));
-    addBenchmark(benchmark::RegisterBenchmark("paint/first_paint_200_objects", FirstPaint)
+    addBenchmark(benchmark::RegisterBenchmark("paint/first_paint", FirstPaint)
+                     ->Arg(0)
+                     ->Arg(1)
                      ->Iterations(3)
                      ->UseManualTime()
                      ->Unit(benchmark::kMillisecond));

@@ -261,8 +261,8 @@ const QImage *reusableDevice(QPainter &painter, QPoint *offset)
 }
 
 // The straightforward paint, of the objects that reach area only: the others
-// would paint nothing inside the clip.
-void drawCanvas(QPainter *painter, const CScreen &screen, const QRegion &area,
+// would paint nothing inside the clip. Returns whether any object was drawn.
+bool drawCanvas(QPainter *painter, const CScreen &screen, const QRegion &area,
                 const QList<CVectorObject *> &order, const QList<DrawnObject> &scene)
 {
     const int w = screen.width(), h = screen.height();
@@ -275,9 +275,14 @@ void drawCanvas(QPainter *painter, const CScreen &screen, const QRegion &area,
         painter->drawPixmap(1, 1, screen.picture);
     }
     painter->setBrush(Qt::NoBrush);
-    for (qsizetype i = 0; i < order.size(); ++i)
-        if (reaches(scene.at(i), area))
+    bool drawn = false;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        if (reaches(scene.at(i), area)) {
             order.at(i)->Draw(painter);
+            drawn = true;
+        }
+    }
+    return drawn;
 }
 
 bool isOpaque(const QPixmap &picture)
@@ -529,7 +534,9 @@ void CScreen::paintEvent(QPaintEvent *event)
     const QRegion deviceArea =
         systemClip.isEmpty() ? QRegion(QRect(QPoint(0, 0), device->size())) : systemClip;
     const QRegion visible = deviceArea.translated(-offset);
-    QRegion composed;
+    // Where no object was drawn the picture is all there is, and drawing it
+    // again costs no more than copying kept pixels: such pieces are not kept.
+    QRegion composed, drawnOn;
     QList<QRect> clipBounds;
     const QList<QRect> groups = nearbyGroups(direct);
     if (groups.size() > 1) {
@@ -547,7 +554,8 @@ void CScreen::paintEvent(QPaintEvent *event)
             }
             // The same clip once more, for objects that skip what it hides.
             painter.setClipRegion(piece);
-            drawCanvas(&painter, *this, piece, order, scene);
+            if (drawCanvas(&painter, *this, piece, order, scene))
+                drawnOn += piece;
             painter.end();
             composed += piece;
             clipBounds.append((piece & visible).boundingRect());
@@ -560,12 +568,13 @@ void CScreen::paintEvent(QPaintEvent *event)
         const QRegion rest = direct - composed;
         if (rest != exposed)
             painter.setClipRegion(rest);
-        drawCanvas(&painter, *this, rest, order, scene);
+        if (drawCanvas(&painter, *this, rest, order, scene))
+            drawnOn += rest;
         painter.setClipping(false);
         clipBounds.append((rest & visible).boundingRect());
     }
 
-    QRegion kept = direct & pictureArea & visible;
+    QRegion kept = drawnOn & pictureArea & visible;
     // A wide line cut by the clip may differ from the line drawn whole.
     for (const QRect &line : wide)
         for (const QRect &bounds : std::as_const(clipBounds))

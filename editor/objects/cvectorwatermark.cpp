@@ -88,11 +88,22 @@ QPointF CVectorWatermark::picturePosition() const
     return QPointF(x, y) + cornerOffset(position, picture.width(), picture.height(), 0);
 }
 
+bool CVectorWatermark::outlineCurrent() const
+{
+    return outlinePosition == position && outlineAnchor == QPoint(x, y) && outlineText == text;
+}
+
 void CVectorWatermark::Draw(QPainter *painter)
 {
     painter->setRenderHint(QPainter::Antialiasing, true);
     if (kind == 0 || kind == 2) {
-        QPainterPath path = textPath();
+        if (!outlineCurrent()) {
+            outline = textPath();
+            outlineText = text;
+            outlineAnchor = QPoint(x, y);
+            outlinePosition = position;
+        }
+        QPainterPath path = outline;
         strokeWithShadow(painter, path, objectPen(Qt::white, 1.0));
         path.setFillRule(Qt::OddEvenFill);
         painter->fillPath(path, QBrush(Qt::white, Qt::SolidPattern));
@@ -107,7 +118,7 @@ bool CVectorWatermark::DescribeDrawing(QList<DrawnPart> *parts) const
     DrawnPart mark;
     addValues(&mark.state, kind);
     if (kind == 0 || kind == 2) {
-        const QPainterPath path = textPath();
+        const QPainterPath path = outlineCurrent() ? outline : textPath();
         // The 1-pixel outline and its shadow a pixel off.
         if (!path.isEmpty())
             mark.bounds = path.controlPointRect().adjusted(-3, -3, 3, 3);

@@ -35,6 +35,16 @@ private:
     // picture.
     QPainterPath textPath() const;
     QPointF picturePosition() const;
+    bool outlineCurrent() const;
+
+    // The text as the last Draw laid it out, kept while text and anchor stay:
+    // the outlines that the shared font engines give for the same text vary
+    // with the sizes the process drew text in before, so laying it out anew
+    // at every paint would not always paint the same pixels.
+    QPainterPath outline;
+    QString outlineText;
+    QPoint outlineAnchor;
+    int outlinePosition = -1;
 };
 
 #endif // CVECTORWATERMARK_H

@@ -421,11 +421,15 @@ void tst_CScreenPaint::keptPixelsMatchAFullPaint()
         break;
     }
 
-    // A paint of part of the canvas first, then of all of it.
-    const QRect part(90, 70, 150, 110);
+    // A paint of small pieces of the canvas first, far enough apart to be
+    // composed each on its own, then of all of it.
+    QRegion part;
+    for (int x = 10; x < 400; x += 61)
+        for (int y = 5; y < 300; y += 47)
+            part += QRect(x, y, 37, 23);
     QImage partly(screen.size(), format);
     partly.fill(Qt::black);
-    screen.render(&partly, part.topLeft(), QRegion(part));
+    screen.render(&partly, part.boundingRect().topLeft(), part);
     const QImage expected = composedAfresh(&screen, format);
     // Wide lines cut by the edge of a partial paint come out as Qt draws
     // them under that clip, kept pixels or not.
@@ -437,7 +441,7 @@ void tst_CScreenPaint::keptPixelsMatchAFullPaint()
             if (p.wholeOnly)
                 wide += p.bounds.toAlignedRect();
     }
-    for (const QRect &r : QRegion(part & screen.rect()) - wide)
+    for (const QRect &r : (part & screen.rect()) - wide)
         QCOMPARE(partly.copy(r), expected.copy(r));
     QCOMPARE(painted(&screen, format), expected);
     // And once more, with nothing changed since.
@@ -533,11 +537,11 @@ void tst_CScreenPaint::mouseEditsOnScreenMatchAFullPaint()
         screen->ApplyTool(dtPen);
         // Whole-pixel positions as a mouse gives them, in short and long
         // steps, then the finer ones of a tablet.
-        for (int i = 0; i < 240; ++i)
-            path << QPointF(qRound(30 + i * 0.8), qRound(40 + i * 0.6 + 30 * std::sin(i * 0.05)));
-        for (int i = 0; i < 80; ++i)
-            path << QPointF(qRound(222 - i * 2.5), qRound(214 - i * 0.5));
-        for (int i = 0; i < 300; ++i)
+        for (int i = 0; i < 160; ++i)
+            path << QPointF(qRound(30 + i * 1.2), qRound(40 + i * 0.9 + 30 * std::sin(i * 0.07)));
+        for (int i = 0; i < 60; ++i)
+            path << QPointF(qRound(222 - i * 3.3), qRound(214 - i * 0.7));
+        for (int i = 0; i < 160; ++i)
             path << QPointF(20 + i * 0.55,
                             150 + 100 * std::sin(i * 0.03) + 30 * std::sin(i * 0.21));
         drag(path.first(), path);

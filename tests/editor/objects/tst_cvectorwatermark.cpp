@@ -46,6 +46,7 @@ private slots:
     void drawsNothing_data();
     void drawsNothing();
     void neverTakesPress();
+    void unchangedTextPaintsTheSame();
 
 private:
     QTemporaryDir dir;
@@ -248,6 +249,32 @@ void tst_CVectorWatermark::neverTakesPress()
     QCOMPARE(watermark.state, int(osIdle));
     QCOMPARE(selected.count(), 1);
     QCOMPARE(selected.at(0).at(0).toBool(), false);
+}
+
+// Text laid out anew can come out a little different once the process has
+// drawn text in other sizes; a watermark whose text and corner stay must
+// paint the same pixels at every paint, as the canvas keeps what it painted.
+void tst_CVectorWatermark::unchangedTextPaintsTheSame()
+{
+    CVectorWatermark watermark(3, 0, 0, QStringLiteral("Marked here"), QString(), 0);
+    watermark.MoveBy(0, 0, QRectF(0, 0, 400, 300));
+    const QImage first = render(watermark, QSize(400, 300));
+    for (int size : {19, 21, 22, 23, 37}) {
+        QImage elsewhere(200, 100, QImage::Format_RGB32);
+        QPainter painter(&elsewhere);
+        painter.setFont(QFont(QStringLiteral("Tahoma"), size));
+        painter.drawText(QPoint(10, 60), QStringLiteral("421"));
+        painter.end();
+        QCOMPARE(render(watermark, QSize(400, 300)), first);
+    }
+
+    // A new text or corner is laid out again.
+    watermark.text = QStringLiteral("Other words");
+    const QImage other = render(watermark, QSize(400, 300));
+    QVERIFY(other != first);
+    watermark.position = 0;
+    watermark.MoveBy(0, 0, QRectF(0, 0, 400, 300));
+    QVERIFY(inkBox(render(watermark, QSize(400, 300))).top() < 50);
 }
 
 QTEST_MAIN(tst_CVectorWatermark)
