@@ -260,15 +260,16 @@ bool X11Session::findTrayIcon(QRect *where)
 {
     // trayer reparents each docked icon into a socket of its "panel" window;
     // the icon is the program's own small window inside the panel.
-    const QList<Window> all = windows();
+    // Only once it is viewable: the tree lists it as soon as it is
+    // reparented, and a click before it is mapped reaches no icon.
     QRect panel;
-    for (const Window &w : all) {
+    for (const Window &w : windows()) {
         if (w.name == QLatin1String("panel"))
             panel = w.geometry;
     }
     if (panel.isNull())
         return false;
-    for (const Window &w : all) {
+    for (const Window &w : shownWindows()) {
         if (w.name == QLatin1String("quorvane") && w.geometry.width() <= 64 &&
             w.geometry.height() <= 64 && panel.contains(w.geometry)) {
             if (where)
