@@ -11,7 +11,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QImageReader reader(QStringLiteral(QUORVANE_FLOOR_ICON), "PNG");
+    QImageReader reader(QStringLiteral(":/images/mainicon32x32.png"), "PNG");
     reader.setAutoDetectImageFormat(false);
     QSystemTrayIcon icon(QIcon(QPixmap::fromImage(reader.read())));
     icon.show();
