@@ -61,8 +61,9 @@ DesktopBench::Startup DesktopBench::startup(Program program, bool ownDefaults)
     XDisplay &x = session.display();
     QElapsedTimer clock;
     clock.start();
-    QProcess *process =
-        program == Program::Quorvane ? session.startQuorvane() : session.startFlameshot();
+    QProcess *process = program == Program::Quorvane ? session.startQuorvane()
+                        : program == Program::Floor  ? session.startFloor()
+                                                     : session.startFlameshot();
     const qint64 pid = process->processId();
     if (pid <= 0) {
         result.error = QStringLiteral("did not start");
@@ -79,6 +80,8 @@ DesktopBench::Startup DesktopBench::startup(Program program, bool ownDefaults)
     pollUntil(settle, 1500, [] { return false; });
     ProcessProbe::waitIdle(pid, 500);
     result.residentMB = ProcessProbe::residentMegabytes(pid);
+    result.anonymousMB = ProcessProbe::residentMegabytes(pid, "RssAnon:");
+    result.fileMB = ProcessProbe::residentMegabytes(pid, "RssFile:");
     result.openGl = ProcessProbe::openGlDrivers(pid);
     if (result.residentMB <= 0)
         result.error = QStringLiteral("ended before it was idle");

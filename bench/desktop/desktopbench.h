@@ -18,7 +18,8 @@ public:
     enum class Program
     {
         Quorvane,
-        Flameshot
+        Flameshot,
+        Floor // a Qt Widgets program that shows only a tray icon
     };
 
     struct Startup
@@ -26,7 +27,9 @@ public:
         QString error; // empty when the run worked
         double toTrayMs = 0;
         double residentMB = 0;
-        QStringList openGl; // OpenGL drivers mapped when idle
+        double anonymousMB = 0; // of it: heap, stacks and other private memory
+        double fileMB = 0;      // of it: pages of mapped files (libraries, caches)
+        QStringList openGl;     // OpenGL drivers mapped when idle
     };
     struct Capture
     {

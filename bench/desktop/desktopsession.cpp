@@ -108,6 +108,11 @@ QProcess *DesktopSession::startFlameshot(const QStringList &arguments)
     return m_x11.startProcess(QStringLiteral("flameshot"), arguments, environment());
 }
 
+QProcess *DesktopSession::startFloor()
+{
+    return m_x11.startProcess(QStringLiteral(QUORVANE_FLOOR_PATH), {}, environment());
+}
+
 QString DesktopSession::quorvaneBinary()
 {
     const QString set = qEnvironmentVariable("QUORVANE_BINARY");

@@ -35,6 +35,8 @@ public:
     QProcess *startQuorvane(const QStringList &arguments = {}, const QVariantMap &settings = {});
     // The reference program, configured to start without any message.
     QProcess *startFlameshot(const QStringList &arguments = {});
+    // The least Qt Widgets tray program, built with the benchmark.
+    QProcess *startFloor();
 
     static QString quorvaneBinary();
     // Why the reference program cannot run here, or empty.

@@ -38,8 +38,15 @@ struct Row
 
 QString programName(DesktopBench::Program program)
 {
-    return program == DesktopBench::Program::Quorvane ? QStringLiteral("quorvane")
-                                                      : QStringLiteral("flameshot");
+    switch (program) {
+    case DesktopBench::Program::Quorvane:
+        return QStringLiteral("quorvane");
+    case DesktopBench::Program::Flameshot:
+        return QStringLiteral("flameshot");
+    case DesktopBench::Program::Floor:
+        break;
+    }
+    return QStringLiteral("floor (Qt tray icon only)");
 }
 
 void say(const QString &text)
@@ -97,24 +104,27 @@ int main(int argc, char **argv)
 
     if (wanted("startup")) {
         say(QStringLiteral("start-up into the tray, 3840x2160 (%1 runs each, median)").arg(runs));
-        QVector<double> times[2], memory[2];
+        // Ours, the reference, and the floor: a Qt Widgets program that
+        // shows nothing but a tray icon, for what any such program costs.
+        const DesktopBench::Program programs[] = {DesktopBench::Program::Quorvane,
+                                                  DesktopBench::Program::Flameshot,
+                                                  DesktopBench::Program::Floor};
+        QVector<double> times[3], memory[3];
         bool referenceWorks = noReference.isEmpty();
         // The first start of each reads its libraries from disk: not counted.
-        QList<DesktopBench::Program> order;
-        if (!quick)
-            order << DesktopBench::Program::Quorvane << DesktopBench::Program::Flameshot;
-        for (int i = 0; i < runs; ++i)
-            order << DesktopBench::Program::Quorvane << DesktopBench::Program::Flameshot;
+        QList<int> order;
+        for (int i = 0; i < runs + (quick ? 0 : 1); ++i)
+            order << 0 << 1 << 2;
         for (int i = 0; i < order.size(); ++i) {
-            const DesktopBench::Program program = order.at(i);
-            const bool counted = quick || i >= 2;
-            const int k = program == DesktopBench::Program::Quorvane ? 0 : 1;
+            const int k = order.at(i);
+            const DesktopBench::Program program = programs[k];
+            const bool counted = quick || i >= 3;
             if (k == 1 && !referenceWorks)
                 continue;
             const DesktopBench::Startup r = bench.startup(program);
             const QString who = programName(program);
             if (!r.error.isEmpty()) {
-                if (k == 0) {
+                if (k != 1) {
                     fail(who + QStringLiteral(" start-up"), r.error);
                 } else {
                     say(QStringLiteral("  flameshot start-up: %1; its rows are skipped")
@@ -123,10 +133,13 @@ int main(int argc, char **argv)
                 }
                 continue;
             }
-            say(QStringLiteral("  %1%2: %3 ms to the tray icon, %4 MB resident when idle, %5")
+            say(QStringLiteral("  %1%2: %3 ms to the tray icon, %4 MB resident when idle (%5 "
+                               "anonymous, %6 file), %7")
                     .arg(who, counted ? QString() : QStringLiteral(" (warm-up)"))
                     .arg(r.toTrayMs, 0, 'f', 1)
                     .arg(r.residentMB, 0, 'f', 1)
+                    .arg(r.anonymousMB, 0, 'f', 1)
+                    .arg(r.fileMB, 0, 'f', 1)
                     .arg(r.openGl.isEmpty() ? QStringLiteral("no OpenGL driver mapped")
                                             : QStringLiteral("OpenGL mapped: ") +
                                                   r.openGl.join(QLatin1Char(' '))));
@@ -153,6 +166,14 @@ int main(int argc, char **argv)
                          median(times[0]), median(times[1]), QStringLiteral("ms"), 0.5});
             rows.append({QStringLiteral("5. idle resident memory (ref: flameshot)"),
                          median(memory[0]), median(memory[1]), QStringLiteral("MB"), 0.4});
+            // Information, not a case: whether the targets are within reach
+            // of a Qt Widgets tray program at all.
+            if (!times[2].isEmpty()) {
+                rows.append({QStringLiteral("5. floor: Qt tray-only start-up (ref: flameshot)"),
+                             median(times[2]), median(times[1]), QStringLiteral("ms"), 0.5});
+                rows.append({QStringLiteral("5. floor: Qt tray-only memory (ref: flameshot)"),
+                             median(memory[2]), median(memory[1]), QStringLiteral("MB"), 0.4});
+            }
         }
     }
 

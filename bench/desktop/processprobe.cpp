@@ -42,11 +42,12 @@ double ProcessProbe::cpuSeconds(qint64 pid)
            double(sysconf(_SC_CLK_TCK));
 }
 
-double ProcessProbe::residentMegabytes(qint64 pid)
+double ProcessProbe::residentMegabytes(qint64 pid, const char *field)
 {
+    const int length = int(qstrlen(field));
     for (const QByteArray &line : readProc(pid, "status").split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').constFirst().toDouble() / 1024.0;
+        if (line.startsWith(field))
+            return line.mid(length).trimmed().split(' ').constFirst().toDouble() / 1024.0;
     }
     return -1;
 }

@@ -10,7 +10,8 @@ class ProcessProbe
 {
 public:
     static double cpuSeconds(qint64 pid);
-    static double residentMegabytes(qint64 pid);
+    // VmRSS, or another of the status file's figures in kB (RssAnon:, RssFile:).
+    static double residentMegabytes(qint64 pid, const char *field = "VmRSS:");
     static QStringList mappedFiles(qint64 pid);
     // The OpenGL implementation's pieces among them (drivers, Mesa, LLVM),
     // not the thin dispatch libraries every Qt GUI library links.
