@@ -6,6 +6,7 @@
 #include "x11session.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QScreen>
@@ -109,6 +110,13 @@ QString compare(const char *what, const QPixmap &direct, const QPixmap &toolkit)
                                 : QLatin1String(what) + QStringLiteral(": ") + difference;
 }
 
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd"))
+                   .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                   .size());
+}
+
 // On the private display: windows up, then every way of grabbing at once.
 // `sharedMemory`: whether the server offers its memory extension.
 int compareOnDisplay(bool sharedMemory)
@@ -148,20 +156,31 @@ int compareOnDisplay(bool sharedMemory)
                         {"socket", Transport::Socket, false},
                         {"socket, prepared", Transport::Socket, true}};
     const QPixmap toolkit = screen->grabWindow(0);
+    const int descriptors = openDescriptors();
     QStringList failures;
+    // All kept to the end: a later grab must not write into an earlier
+    // picture's memory.
+    QList<QPixmap> pictures;
     for (const Way &way : ways) {
         if (way.prepared)
             CDesktopGrabber::prepare(screen);
-        const QPixmap direct = CDesktopGrabber::grabX11Root(screen, way.transport);
+        pictures << CDesktopGrabber::grabX11Root(screen, way.transport);
+    }
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+        const Way &way = ways[i];
         const bool expected = sharedMemory || way.transport != Transport::SharedMemory;
         QString failure;
-        if (!expected && !direct.isNull())
+        if (!expected && !pictures.at(i).isNull())
             failure = QLatin1String(way.what) + QStringLiteral(": read without shared memory");
         else if (expected)
-            failure = compare(way.what, direct, toolkit);
+            failure = compare(way.what, pictures.at(i), toolkit);
         if (!failure.isEmpty())
             failures << failure;
     }
+    if (openDescriptors() != descriptors)
+        failures << QStringLiteral("%1 descriptors open before the grabs, %2 after")
+                        .arg(descriptors)
+                        .arg(openDescriptors());
     const QString chosen = compare("grabScreen", CDesktopGrabber::grabScreen(screen), toolkit);
     if (!chosen.isEmpty())
         failures << chosen;
