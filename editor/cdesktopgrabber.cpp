@@ -6,98 +6,71 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <sys/mman.h>
+#include <thread>
+#include <unistd.h>
+#include <xcb/shm.h>
 #include <xcb/xcb.h>
 // Last: its macros would clash with the toolkit's names.
 #include <X11/Xlib.h>
 
 namespace {
 
-// The X client library is already loaded as the toolkit's own X transport;
-// its entry points are looked up there rather than linked, so the program
-// keeps running on every other platform.
-struct Xcb
-{
-    decltype(&xcb_get_setup) getSetup = nullptr;
-    decltype(&xcb_setup_roots_iterator) rootsIterator = nullptr;
-    decltype(&xcb_setup_pixmap_formats) pixmapFormats = nullptr;
-    decltype(&xcb_setup_pixmap_formats_length) pixmapFormatsLength = nullptr;
-    decltype(&xcb_grab_server) grabServer = nullptr;
-    decltype(&xcb_ungrab_server) ungrabServer = nullptr;
-    decltype(&xcb_get_image) getImage = nullptr;
-    decltype(&xcb_get_image_reply) getImageReply = nullptr;
-    decltype(&xcb_flush) flush = nullptr;
-    decltype(&xcb_connect) connect = nullptr;
-    decltype(&xcb_connection_has_error) hasError = nullptr;
-    decltype(&xcb_disconnect) disconnect = nullptr;
-    decltype(&xcb_get_input_focus) getInputFocus = nullptr;
-    decltype(&xcb_get_input_focus_reply) getInputFocusReply = nullptr;
-
-    template <typename F> static bool resolve(F &function, const char *name)
-    {
-        function = reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-        return function != nullptr;
-    }
-
-    Xcb()
-    {
-        complete =
-            resolve(getSetup, "xcb_get_setup") &&
-            resolve(rootsIterator, "xcb_setup_roots_iterator") &&
-            resolve(pixmapFormats, "xcb_setup_pixmap_formats") &&
-            resolve(pixmapFormatsLength, "xcb_setup_pixmap_formats_length") &&
-            resolve(grabServer, "xcb_grab_server") && resolve(ungrabServer, "xcb_ungrab_server") &&
-            resolve(getImage, "xcb_get_image") && resolve(getImageReply, "xcb_get_image_reply") &&
-            resolve(flush, "xcb_flush") && resolve(connect, "xcb_connect") &&
-            resolve(hasError, "xcb_connection_has_error") &&
-            resolve(disconnect, "xcb_disconnect") &&
-            resolve(getInputFocus, "xcb_get_input_focus") &&
-            resolve(getInputFocusReply, "xcb_get_input_focus_reply");
-    }
-    bool complete = false;
-};
-
-const Xcb &xcb()
-{
-    static const Xcb functions;
-    return functions;
-}
-
-// The picture's pixels, mapped apart so that large pages can back them: a
-// 4K picture is then some sixteen page faults instead of eight thousand.
+// The picture's memory: a memory file, so that the X server can write the
+// screen into it directly, or plain anonymous memory where there is none.
 struct Pixels
 {
-    void *base = MAP_FAILED;
-    size_t length = 0;
     uchar *data = nullptr;
+    size_t length = 0;
+    // Handed to the server with the first attachment, which closes it.
+    int fd = -1;
 };
 
 void releasePixels(void *info)
 {
     auto *pixels = static_cast<Pixels *>(info);
-    munmap(pixels->base, pixels->length);
+    munmap(pixels->data, pixels->length);
+    if (pixels->fd >= 0)
+        close(pixels->fd);
     delete pixels;
 }
 
 Pixels *mapPixels(size_t bytes)
 {
-    constexpr size_t largePage = size_t(2) << 20;
     auto *pixels = new Pixels;
-    pixels->length = bytes + largePage;
-    pixels->base =
-        mmap(nullptr, pixels->length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (pixels->base == MAP_FAILED) {
+    pixels->length = bytes;
+    // A memory file goes with its last mapping and descriptor: nothing is
+    // left behind in the system however this process or the server ends.
+    pixels->fd = memfd_create("quorvane-capture", MFD_CLOEXEC);
+    void *base = MAP_FAILED;
+    if (pixels->fd >= 0 && ftruncate(pixels->fd, off_t(bytes)) == 0)
+        base = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, pixels->fd, 0);
+    if (base == MAP_FAILED) {
+        if (pixels->fd >= 0)
+            close(pixels->fd);
+        pixels->fd = -1;
+        base = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    }
+    if (base == MAP_FAILED) {
         delete pixels;
         return nullptr;
     }
-    const auto start =
-        (reinterpret_cast<uintptr_t>(pixels->base) + largePage - 1) & ~uintptr_t(largePage - 1);
-    pixels->data = reinterpret_cast<uchar *>(start);
-    // Both are hints: without them the pages come at the first write.
-    madvise(pixels->data, bytes, MADV_HUGEPAGE);
-    madvise(pixels->data, bytes, MADV_POPULATE_WRITE);
+    pixels->data = static_cast<uchar *>(base);
     return pixels;
+}
+
+// Makes the pages of the picture's memory ready for this process to write.
+// Asking the kernel for them (a hint) does most of it; a write into each page
+// the rest: on some machines the first write into a page still costs several
+// microseconds after that, which at 4K adds up to some fifty milliseconds.
+void touchPixels(Pixels *pixels, bool write)
+{
+    madvise(pixels->data, pixels->length, MADV_POPULATE_WRITE);
+    if (!write)
+        return;
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    for (size_t offset = 0; offset < pixels->length; offset += page)
+        static_cast<volatile uchar *>(pixels->data)[offset] = 0;
 }
 
 // The toolkit's RGB32 wants 0xff in the byte the X server leaves as padding.
@@ -127,7 +100,7 @@ const xcb_visualtype_t *rootVisual(const xcb_screen_t *screen)
 
 // Whether pixels come as 32-bit words 0x..RRGGBB in this machine's order,
 // which is what the toolkit's RGB32 holds once the pad byte is 0xff.
-bool rgb32Layout(const Xcb &x, const xcb_setup_t *setup, const xcb_screen_t *screen)
+bool rgb32Layout(const xcb_setup_t *setup, const xcb_screen_t *screen)
 {
     if (screen->root_depth != 24 || Q_BYTE_ORDER != Q_LITTLE_ENDIAN ||
         setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST)
@@ -136,8 +109,8 @@ bool rgb32Layout(const Xcb &x, const xcb_setup_t *setup, const xcb_screen_t *scr
     if (!visual || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR || visual->red_mask != 0xff0000 ||
         visual->green_mask != 0xff00 || visual->blue_mask != 0xff)
         return false;
-    const xcb_format_t *formats = x.pixmapFormats(setup);
-    const int count = x.pixmapFormatsLength(setup);
+    const xcb_format_t *formats = xcb_setup_pixmap_formats(setup);
+    const int count = xcb_setup_pixmap_formats_length(setup);
     for (int i = 0; i < count; ++i) {
         if (formats[i].depth == 24)
             return formats[i].bits_per_pixel == 32 && formats[i].scanline_pad == 32;
@@ -163,13 +136,12 @@ bool directRoot(QScreen *screen, Root *root)
         return false;
     auto *native = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     root->connection = native ? native->connection() : nullptr;
-    const Xcb &x = xcb();
-    if (!root->connection || !native->display() || !x.complete)
+    if (!root->connection || !native->display())
         return false;
     root->display = DisplayString(native->display());
-    const xcb_setup_t *setup = x.getSetup(root->connection);
-    const xcb_screen_iterator_t roots = x.rootsIterator(setup);
-    if (roots.rem != 1 || !rgb32Layout(x, setup, roots.data))
+    const xcb_setup_t *setup = xcb_get_setup(root->connection);
+    const xcb_screen_iterator_t roots = xcb_setup_roots_iterator(setup);
+    if (roots.rem != 1 || !rgb32Layout(setup, roots.data))
         return false;
     root->window = roots.data->root;
     root->width = roots.data->width_in_pixels;
@@ -177,73 +149,112 @@ bool directRoot(QScreen *screen, Root *root)
     return screen->geometry() == QRect(0, 0, root->width, root->height);
 }
 
-// What prepare() made ready for the next grab of a picture of `bytes`.
-struct Prepared
-{
-    Pixels *pixels = nullptr;
-    size_t bytes = 0;
-    xcb_connection_t *reader = nullptr;
-    ~Prepared()
-    {
-        if (pixels)
-            releasePixels(pixels);
-        if (reader)
-            xcb().disconnect(reader);
-    }
-};
-
-Prepared &prepared()
-{
-    static Prepared slot;
-    return slot;
-}
-
-void dropPrepared()
-{
-    Prepared &slot = prepared();
-    if (slot.pixels)
-        releasePixels(slot.pixels);
-    slot.pixels = nullptr;
-    if (slot.reader)
-        xcb().disconnect(slot.reader);
-    slot.reader = nullptr;
-}
-
-// The prepared memory when it fits a picture of `bytes`; dropped otherwise.
-Pixels *takePrepared(size_t bytes)
-{
-    Prepared &slot = prepared();
-    if (slot.bytes != bytes)
-        dropPrepared();
-    Pixels *pixels = slot.pixels;
-    slot.pixels = nullptr;
-    return pixels;
-}
-
 // A connection of the grab's own to the toolkit's display: the toolkit's
 // connection is read by its event thread as well, and handing each band
 // over between the two threads costs about as much as reading it.
-xcb_connection_t *openReader(const Xcb &x, const Root &root)
+struct Reader
 {
-    xcb_connection_t *reader = x.connect(root.display.constData(), nullptr);
-    if (x.hasError(reader)) {
-        x.disconnect(reader);
-        return nullptr;
-    }
-    const xcb_screen_iterator_t roots = x.rootsIterator(x.getSetup(reader));
-    if (roots.rem != 1 || roots.data->root != root.window ||
+    xcb_connection_t *connection = nullptr;
+    // The picture's memory as the server knows it; none when it cannot
+    // share memory with this process.
+    xcb_shm_seg_t segment = 0;
+    const Pixels *attached = nullptr;
+    // A read into that memory still on its way, made only for the server to
+    // touch every page of it once ahead of the grab.
+    bool warming = false;
+    xcb_shm_get_image_cookie_t warmup = {0};
+};
+
+bool openReader(const Root &root, Reader *reader)
+{
+    *reader = Reader();
+    xcb_connection_t *connection = xcb_connect(root.display.constData(), nullptr);
+    const xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    if (xcb_connection_has_error(connection) || roots.rem != 1 || roots.data->root != root.window ||
         roots.data->width_in_pixels != root.width || roots.data->height_in_pixels != root.height) {
-        x.disconnect(reader);
-        return nullptr;
+        xcb_disconnect(connection);
+        return false;
     }
-    return reader;
+    reader->connection = connection;
+    return true;
 }
 
-xcb_connection_t *takeReader()
+void closeReader(Reader *reader)
 {
-    xcb_connection_t *reader = prepared().reader;
-    prepared().reader = nullptr;
-    return reader;
+    // The server lets go of the memory with the connection.
+    if (reader->connection)
+        xcb_disconnect(reader->connection);
+    *reader = Reader();
+}
+
+// Lets the server write into the picture's memory: a memory file passed
+// over the local socket (version 1.2 of the extension). Nothing when the
+// server is remote, has no such extension, or refuses the file.
+void attachPixels(const Root &root, Reader *reader, Pixels *pixels)
+{
+    if (!reader->connection || reader->segment || pixels->fd < 0)
+        return;
+    xcb_connection_t *c = reader->connection;
+    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(c, &xcb_shm_id);
+    if (!extension || !extension->present)
+        return;
+    xcb_shm_query_version_reply_t *version =
+        xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr);
+    const bool passesFiles =
+        version && (version->major_version > 1 ||
+                    (version->major_version == 1 && version->minor_version >= 2));
+    std::free(version);
+    if (!passesFiles)
+        return;
+    const xcb_shm_seg_t segment = xcb_generate_id(c);
+    // The library closes the descriptor once it is sent.
+    const int fd = pixels->fd;
+    pixels->fd = -1;
+    xcb_generic_error_t *error = xcb_request_check(c, xcb_shm_attach_fd_checked(c, segment, fd, 0));
+    if (error || xcb_connection_has_error(c)) {
+        std::free(error);
+        // A connection that could not pass the file is closed by the library.
+        if (xcb_connection_has_error(c)) {
+            closeReader(reader);
+            openReader(root, reader);
+        }
+        return;
+    }
+    reader->segment = segment;
+    reader->attached = pixels;
+}
+
+xcb_shm_get_image_cookie_t requestShared(const Root &root, const Reader &reader)
+{
+    return xcb_shm_get_image(reader.connection, root.window, 0, 0, uint16_t(root.width),
+                             uint16_t(root.height), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, reader.segment,
+                             0);
+}
+
+void endWarmup(Reader *reader)
+{
+    if (!reader->warming)
+        return;
+    reader->warming = false;
+    xcb_generic_error_t *error = nullptr;
+    std::free(xcb_shm_get_image_reply(reader->connection, reader->warmup, &error));
+    std::free(error);
+}
+
+// One request for the whole screen, written by the server straight into the
+// picture's memory.
+bool readShared(const Root &root, Reader *reader, uchar *target)
+{
+    endWarmup(reader);
+    xcb_generic_error_t *error = nullptr;
+    xcb_shm_get_image_reply_t *reply =
+        xcb_shm_get_image_reply(reader->connection, requestShared(root, *reader), &error);
+    std::free(error);
+    const bool complete = reply && reply->depth == 24 && reply->size == root.bytes();
+    std::free(reply);
+    if (complete)
+        copyOpaque(target, target, root.bytes());
+    return complete;
 }
 
 // Rows read in one request: about a megabyte at 4K.
@@ -253,14 +264,15 @@ constexpr int bandRows = 32;
 // next is on its way: a band's reply buffer is then reused for the next
 // instead of one screen-sized buffer per grab. The server grab keeps the
 // bands one picture, as a single request would be.
-bool readBands(const Xcb &x, const Root &root, uchar *target)
+bool readBands(const Root &root, xcb_connection_t *connection, uchar *target)
 {
     const size_t bytesPerLine = size_t(root.width) * 4;
     const auto request = [&](int top) {
-        return x.getImage(root.connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root.window, 0, int16_t(top),
-                          uint16_t(root.width), uint16_t(qMin(bandRows, root.height - top)), ~0u);
+        return xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root.window, 0, int16_t(top),
+                             uint16_t(root.width), uint16_t(qMin(bandRows, root.height - top)),
+                             ~0u);
     };
-    x.grabServer(root.connection);
+    xcb_grab_server(connection);
     bool complete = true;
     xcb_get_image_cookie_t next = request(0);
     for (int top = 0; top < root.height; top += bandRows) {
@@ -269,7 +281,7 @@ bool readBands(const Xcb &x, const Root &root, uchar *target)
         if (more)
             next = request(top + bandRows);
         xcb_generic_error_t *error = nullptr;
-        xcb_get_image_reply_t *reply = x.getImageReply(root.connection, current, &error);
+        xcb_get_image_reply_t *reply = xcb_get_image_reply(connection, current, &error);
         std::free(error);
         const size_t bytes = bytesPerLine * size_t(qMin(bandRows, root.height - top));
         if (!reply || size_t(reply->length) * 4 != bytes) {
@@ -277,7 +289,7 @@ bool readBands(const Xcb &x, const Root &root, uchar *target)
             // The band still on its way is read and dropped.
             if (more) {
                 xcb_generic_error_t *late = nullptr;
-                std::free(x.getImageReply(root.connection, next, &late));
+                std::free(xcb_get_image_reply(connection, next, &late));
                 std::free(late);
             }
             complete = false;
@@ -286,9 +298,41 @@ bool readBands(const Xcb &x, const Root &root, uchar *target)
         copyOpaque(reinterpret_cast<const uchar *>(reply + 1), target + bytesPerLine * top, bytes);
         std::free(reply);
     }
-    x.ungrabServer(root.connection);
-    x.flush(root.connection);
+    xcb_ungrab_server(connection);
+    xcb_flush(connection);
     return complete;
+}
+
+// What prepare() made ready for the next grab of a picture of `bytes`.
+struct Prepared
+{
+    Pixels *pixels = nullptr;
+    size_t bytes = 0;
+    Reader reader;
+    // Touches the pages of `pixels` while the program goes on preparing;
+    // joined before they are read, written or freed.
+    std::thread toucher;
+    void join()
+    {
+        if (toucher.joinable())
+            toucher.join();
+    }
+    void drop()
+    {
+        join();
+        closeReader(&reader);
+        if (pixels)
+            releasePixels(pixels);
+        pixels = nullptr;
+        bytes = 0;
+    }
+    ~Prepared() { drop(); }
+};
+
+Prepared &prepared()
+{
+    static Prepared slot;
+    return slot;
 }
 
 } // namespace
@@ -301,24 +345,35 @@ void CDesktopGrabber::prepare(QScreen *screen)
     Prepared &slot = prepared();
     if (slot.pixels && slot.bytes == root.bytes())
         return;
-    const Xcb &x = xcb();
-    dropPrepared();
+    slot.drop();
+    slot.pixels = mapPixels(root.bytes());
+    if (!slot.pixels)
+        return;
     slot.bytes = root.bytes();
-    slot.pixels = mapPixels(slot.bytes);
-    slot.reader = openReader(x, root);
-    // Two bands read and dropped: the memory for the replies of the grab's
-    // bands is then in use already, and the grab does not wait for it.
-    xcb_connection_t *connection = slot.reader ? slot.reader : root.connection;
+    Pixels *pixels = slot.pixels;
+    slot.toucher = std::thread([pixels] { touchPixels(pixels, true); });
+    if (!openReader(root, &slot.reader))
+        return;
+    attachPixels(root, &slot.reader, slot.pixels);
+    // A first read, dropped: the server's first write into each page of the
+    // memory costs some ten times the read itself, and is then paid while
+    // this process goes on preparing the capture. Through the socket, two
+    // bands read make the memory for the replies of the grab's bands ready.
+    xcb_connection_t *c = slot.reader.connection;
+    if (slot.reader.segment) {
+        slot.reader.warmup = requestShared(root, slot.reader);
+        slot.reader.warming = true;
+        xcb_flush(c);
+        return;
+    }
     const int rows = qMin(bandRows, root.height);
-    const xcb_get_image_cookie_t first =
-        x.getImage(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root.window, 0, 0, uint16_t(root.width),
-                   uint16_t(rows), ~0u);
-    const xcb_get_image_cookie_t second =
-        x.getImage(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root.window, 0, 0, uint16_t(root.width),
-                   uint16_t(rows), ~0u);
+    const xcb_get_image_cookie_t first = xcb_get_image(
+        c, XCB_IMAGE_FORMAT_Z_PIXMAP, root.window, 0, 0, uint16_t(root.width), uint16_t(rows), ~0u);
+    const xcb_get_image_cookie_t second = xcb_get_image(
+        c, XCB_IMAGE_FORMAT_Z_PIXMAP, root.window, 0, 0, uint16_t(root.width), uint16_t(rows), ~0u);
     for (const xcb_get_image_cookie_t &cookie : {first, second}) {
         xcb_generic_error_t *error = nullptr;
-        std::free(x.getImageReply(connection, cookie, &error));
+        std::free(xcb_get_image_reply(c, cookie, &error));
         std::free(error);
     }
 }
@@ -329,34 +384,57 @@ QPixmap CDesktopGrabber::grabScreen(QScreen *screen)
     return direct.isNull() ? screen->grabWindow(0) : direct;
 }
 
-QPixmap CDesktopGrabber::grabX11Root(QScreen *screen)
+QPixmap CDesktopGrabber::grabX11Root(QScreen *screen, Transport transport)
 {
     Root root;
     if (!directRoot(screen, &root))
         return QPixmap();
-    const Xcb &x = xcb();
     const size_t bytes = root.bytes();
-    Pixels *pixels = takePrepared(bytes);
-    xcb_connection_t *reader = takeReader();
-    if (!pixels)
-        pixels = mapPixels(bytes);
+    Prepared &slot = prepared();
+    if (slot.bytes != bytes)
+        slot.drop();
+    slot.join();
+    Pixels *pixels = slot.pixels;
+    Reader reader = slot.reader;
+    slot.pixels = nullptr;
+    slot.bytes = 0;
+    slot.reader = Reader();
     if (!pixels) {
-        if (reader)
-            x.disconnect(reader);
+        pixels = mapPixels(bytes);
+        if (pixels)
+            touchPixels(pixels, false);
+    }
+    if (!pixels) {
+        closeReader(&reader);
         return QPixmap();
     }
-    if (!reader)
-        reader = openReader(x, root);
+    if (!reader.connection)
+        openReader(root, &reader);
+    if (reader.attached != pixels) {
+        endWarmup(&reader);
+        reader.segment = 0;
+        reader.attached = nullptr;
+    }
+    if (transport != Transport::Socket)
+        attachPixels(root, &reader, pixels);
     // What this program asked of the server before is done before the
     // picture is taken, as it would be on one connection: a menu it has
     // just closed is not in it.
-    std::free(x.getInputFocusReply(root.connection, x.getInputFocus(root.connection), nullptr));
-    Root bands = root;
-    if (reader)
-        bands.connection = reader;
-    const bool complete = readBands(x, bands, pixels->data);
-    if (reader)
-        x.disconnect(reader);
+    std::free(
+        xcb_get_input_focus_reply(root.connection, xcb_get_input_focus(root.connection), nullptr));
+    // The pixels are not written while a read into them may still come.
+    endWarmup(&reader);
+    bool complete = false;
+    if (reader.segment && transport != Transport::Socket)
+        complete = readShared(root, &reader, pixels->data);
+    if (!complete && transport != Transport::SharedMemory)
+        complete =
+            readBands(root, reader.connection ? reader.connection : root.connection, pixels->data);
+    closeReader(&reader);
+    // The picture keeps its mapping; the file is not needed any more.
+    if (pixels->fd >= 0)
+        close(pixels->fd);
+    pixels->fd = -1;
     if (!complete) {
         releasePixels(pixels);
         return QPixmap();

@@ -6,6 +6,7 @@
 #include "x11session.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QScreen>
@@ -109,8 +110,16 @@ QString compare(const char *what, const QPixmap &direct, const QPixmap &toolkit)
                                 : QLatin1String(what) + QStringLiteral(": ") + difference;
 }
 
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd"))
+                   .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                   .size());
+}
+
 // On the private display: windows up, then every way of grabbing at once.
-int compareOnDisplay()
+// `sharedMemory`: whether the server offers its memory extension.
+int compareOnDisplay(bool sharedMemory)
 {
     QScreen *screen = QGuiApplication::primaryScreen();
     const QRect desktop = screen->geometry();
@@ -131,18 +140,50 @@ int compareOnDisplay()
     }
     QTest::qWait(300);
 
+    // Each way unprepared and prepared: a prepared grab reads into memory
+    // made ready beforehand, with a read into it possibly still on its way.
+    using Transport = CDesktopGrabber::Transport;
+    struct Way
+    {
+        const char *what;
+        Transport transport;
+        bool prepared;
+    };
+    const Way ways[] = {{"any transport", Transport::Any, false},
+                        {"any transport, prepared", Transport::Any, true},
+                        {"shared memory", Transport::SharedMemory, false},
+                        {"shared memory, prepared", Transport::SharedMemory, true},
+                        {"socket", Transport::Socket, false},
+                        {"socket, prepared", Transport::Socket, true}};
     const QPixmap toolkit = screen->grabWindow(0);
-    const QPixmap bands = CDesktopGrabber::grabX11Root(screen);
-    CDesktopGrabber::prepare(screen);
-    const QPixmap prepared = CDesktopGrabber::grabX11Root(screen);
-    const QPixmap chosen = CDesktopGrabber::grabScreen(screen);
+    const int descriptors = openDescriptors();
     QStringList failures;
-    for (const QString &failure : {compare("read in bands", bands, toolkit),
-                                   compare("read into prepared memory", prepared, toolkit),
-                                   compare("grabScreen", chosen, toolkit)}) {
+    // All kept to the end: a later grab must not write into an earlier
+    // picture's memory.
+    QList<QPixmap> pictures;
+    for (const Way &way : ways) {
+        if (way.prepared)
+            CDesktopGrabber::prepare(screen);
+        pictures << CDesktopGrabber::grabX11Root(screen, way.transport);
+    }
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+        const Way &way = ways[i];
+        const bool expected = sharedMemory || way.transport != Transport::SharedMemory;
+        QString failure;
+        if (!expected && !pictures.at(i).isNull())
+            failure = QLatin1String(way.what) + QStringLiteral(": read without shared memory");
+        else if (expected)
+            failure = compare(way.what, pictures.at(i), toolkit);
         if (!failure.isEmpty())
             failures << failure;
     }
+    if (openDescriptors() != descriptors)
+        failures << QStringLiteral("%1 descriptors open before the grabs, %2 after")
+                        .arg(descriptors)
+                        .arg(openDescriptors());
+    const QString chosen = compare("grabScreen", CDesktopGrabber::grabScreen(screen), toolkit);
+    if (!chosen.isEmpty())
+        failures << chosen;
     std::printf("%s\n", qPrintable(failures.join(QLatin1Char('\n'))));
     return failures.isEmpty() ? 0 : 1;
 }
@@ -161,28 +202,40 @@ private slots:
 void tst_CDesktopGrabber::sameAsToolkitOnX11_data()
 {
     QTest::addColumn<QSize>("screen");
+    QTest::addColumn<bool>("sharedMemory");
     // Rows that do not fill the last band, an odd width; and 4K.
-    QTest::newRow("1366x770") << QSize(1366, 770);
-    QTest::newRow("3840x2160") << QSize(3840, 2160);
+    QTest::newRow("1366x770") << QSize(1366, 770) << true;
+    QTest::newRow("3840x2160") << QSize(3840, 2160) << true;
+    // As on a server that cannot share memory with the program.
+    QTest::newRow("1366x770 without shared memory") << QSize(1366, 770) << false;
 }
 
 void tst_CDesktopGrabber::sameAsToolkitOnX11()
 {
     QFETCH(QSize, screen);
+    QFETCH(bool, sharedMemory);
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
         QFAIL("missing tool: Xvfb");
     X11Session session;
-    QVERIFY2(session.start(screen, false), qPrintable(session.error()));
+    const QStringList server =
+        sharedMemory ? QStringList()
+                     : QStringList{QStringLiteral("-extension"), QStringLiteral("MIT-SHM")};
+    QVERIFY2(session.start(screen, false, server), qPrintable(session.error()));
     QByteArray output;
-    const int code = session.run(QCoreApplication::applicationFilePath(),
-                                 {QStringLiteral("--compare-on-display")}, &output, 60000);
+    const int code =
+        session.run(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--compare-on-display"),
+                     sharedMemory ? QStringLiteral("shared") : QStringLiteral("socket")},
+                    &output, 60000);
     QVERIFY2(code == 0, output.constData());
 }
 
 void tst_CDesktopGrabber::otherPlatformsGetTheToolkitsGrab()
 {
     QScreen *screen = QGuiApplication::primaryScreen();
-    QVERIFY(CDesktopGrabber::grabX11Root(screen).isNull());
+    using Transport = CDesktopGrabber::Transport;
+    for (Transport transport : {Transport::Any, Transport::SharedMemory, Transport::Socket})
+        QVERIFY(CDesktopGrabber::grabX11Root(screen, transport).isNull());
     CDesktopGrabber::prepare(screen);
     const QImage chosen = CDesktopGrabber::grabScreen(screen).toImage();
     QCOMPARE(chosen, screen->grabWindow(0).toImage());
@@ -192,7 +245,7 @@ int main(int argc, char **argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--compare-on-display") == 0) {
         QApplication app(argc, argv);
-        return compareOnDisplay();
+        return compareOnDisplay(argc > 2 && std::strcmp(argv[2], "shared") == 0);
     }
     QApplication app(argc, argv);
     tst_CDesktopGrabber test;

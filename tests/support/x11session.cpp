@@ -18,14 +18,16 @@ X11Session::~X11Session()
     stop();
 }
 
-bool X11Session::start(const QSize &screen, bool withTray)
+bool X11Session::start(const QSize &screen, bool withTray, const QStringList &serverArguments)
 {
     m_xvfb = new QProcess(this);
     m_xvfb->setProcessChannelMode(QProcess::SeparateChannels);
     const QString geometry = QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
-    m_xvfb->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                           QStringLiteral("-screen"), QStringLiteral("0"), geometry,
-                                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    m_xvfb->start(QStringLiteral("Xvfb"),
+                  QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"),
+                              QStringLiteral("-screen"), QStringLiteral("0"), geometry,
+                              QStringLiteral("-nolisten"), QStringLiteral("tcp")} +
+                      serverArguments);
     if (!m_xvfb->waitForStarted(5000)) {
         m_error = QStringLiteral("Xvfb did not start");
         return false;

@@ -32,7 +32,9 @@ public:
     explicit X11Session(QObject *parent = nullptr);
     ~X11Session() override;
 
-    bool start(const QSize &screen = QSize(1280, 800), bool withTray = true);
+    // `serverArguments` go to Xvfb after the screen's.
+    bool start(const QSize &screen = QSize(1280, 800), bool withTray = true,
+               const QStringList &serverArguments = {});
     QString display() const { return m_display; }
     QString error() const { return m_error; }
     // The X server's process, for what it spends on a program's behalf.
