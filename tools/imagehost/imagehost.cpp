@@ -5,13 +5,13 @@
 #include "plainpngreader.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QImage>
 #include <QImageReader>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTcpSocket>
 
 using Status = QHttpServerResponder::StatusCode;
@@ -29,10 +29,22 @@ QHttpServerResponse text(const QByteArray &message, Status status)
     return QHttpServerResponse("text/plain; charset=utf-8", message + '\n', status);
 }
 
+// Written beside its place and renamed into it, so a reader never sees a
+// part of the file and a failure leaves nothing under the name. Not synced
+// to disk: a stand-in host need not keep its uploads through a power cut,
+// and syncing costs more than the rest of an upload.
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile out(path);
-    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+    const QString part = path + QStringLiteral(".part");
+    QFile out(part);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    const bool written = out.write(bytes) == bytes.size() && out.flush();
+    out.close();
+    if (written && out.error() == QFileDevice::NoError && QFile::rename(part, path))
+        return true;
+    QFile::remove(part);
+    return false;
 }
 
 QRegularExpressionMatch matchPath(const QString &pattern, const QString &path)
