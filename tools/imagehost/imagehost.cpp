@@ -4,6 +4,7 @@
 #include "multipartform.h"
 #include "plainpngreader.h"
 
+#include <future>
 #include <QBuffer>
 #include <QFile>
 #include <QHttpServerRequest>
@@ -29,19 +30,18 @@ QHttpServerResponse text(const QByteArray &message, Status status)
     return QHttpServerResponse("text/plain; charset=utf-8", message + '\n', status);
 }
 
-// Written beside its place and renamed into it, so a reader never sees a
-// part of the file and a failure leaves nothing under the name. Not synced
-// to disk: a stand-in host need not keep its uploads through a power cut,
-// and syncing costs more than the rest of an upload.
-bool writeFile(const QString &path, const QByteArray &bytes)
+// Files are written beside their place and renamed into it, so a reader
+// never sees a part of one and a failure leaves nothing under a served name.
+// Not synced to disk: a stand-in host need not keep its uploads through a
+// power cut, and syncing costs more than the rest of an upload.
+bool writePart(const QString &part, const QByteArray &bytes)
 {
-    const QString part = path + QStringLiteral(".part");
     QFile out(part);
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
     const bool written = out.write(bytes) == bytes.size() && out.flush();
     out.close();
-    if (written && out.error() == QFileDevice::NoError && QFile::rename(part, path))
+    if (written && out.error() == QFileDevice::NoError)
         return true;
     QFile::remove(part);
     return false;
@@ -149,6 +149,18 @@ QHttpServerResponse ImageHost::upload(const QHttpServerRequest &request)
     if (!screen)
         return text("The form has no screenfile part.", Status::BadRequest);
 
+    QString id;
+    do {
+        id = newId();
+    } while (!storedName(id).isEmpty());
+    // The upload goes to disk while it is checked, and takes its name only
+    // once it proved an image and its thumbnail is in place.
+    const QString filePart = data.filePath(id + QStringLiteral(".part"));
+    const QString thumbnailPart = data.filePath(QStringLiteral("small/") + id + ".part");
+    const std::shared_future<bool> fileWritten =
+        std::async(std::launch::async | std::launch::deferred, writePart, filePart, screen->data)
+            .share();
+
     // The sender's file name and part type are ignored: the content decides.
     // Plain PNG files, what screenshot tools send, have a reader of their
     // own: Qt's takes several times as long, and gives the same image.
@@ -169,13 +181,11 @@ QHttpServerResponse ImageHost::upload(const QHttpServerRequest &request)
         if (!extension.isEmpty())
             image = reader.read();
     }
-    if (image.isNull())
+    if (image.isNull()) {
+        fileWritten.wait();
+        QFile::remove(filePart);
         return text("The screenfile is not a PNG or JPEG image.", Status::UnsupportedMediaType);
-
-    QString id;
-    do {
-        id = newId();
-    } while (!storedName(id).isEmpty());
+    }
     const QString name = id + QLatin1Char('.') + extension;
 
     QImage thumbnail = image;
@@ -187,8 +197,12 @@ QHttpServerResponse ImageHost::upload(const QHttpServerRequest &request)
     thumbnailBuffer.open(QIODevice::WriteOnly);
     // Thumbnail first: a stored upload always has its thumbnail.
     if (!thumbnail.save(&thumbnailBuffer, format.constData()) ||
-        !writeFile(data.filePath(QStringLiteral("small/") + name), thumbnailBytes) ||
-        !writeFile(data.filePath(name), screen->data)) {
+        !writePart(thumbnailPart, thumbnailBytes) ||
+        !QFile::rename(thumbnailPart, data.filePath(QStringLiteral("small/") + name)) ||
+        !fileWritten.get() || !QFile::rename(filePart, data.filePath(name))) {
+        fileWritten.wait();
+        QFile::remove(filePart);
+        QFile::remove(thumbnailPart);
         QFile::remove(data.filePath(QStringLiteral("small/") + name));
         return text("The upload could not be stored.", Status::InternalServerError);
     }
