@@ -27,8 +27,8 @@ CUploader::UrlOpener &urlOpener()
     return opener;
 }
 
-// The request body as the pieces it is made of, read in place: a copy of a
-// 4K picture into one array costs more than sending it, most of it in
+// The request body as the pieces it is made of, read in place: copying a 4K
+// picture into one array costs about as much as sending it, most of it in
 // faulting in fresh pages.
 class JoinedBody : public QIODevice
 {
