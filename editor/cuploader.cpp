@@ -4,8 +4,10 @@
 #include "cpngwriter.h"
 #include "cuploadreply.h"
 
+#include <cstring>
 #include <QApplication>
 #include <QBuffer>
+#include <QByteArrayList>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QNetworkAccessManager>
@@ -24,6 +26,46 @@ CUploader::UrlOpener &urlOpener()
     static CUploader::UrlOpener opener;
     return opener;
 }
+
+// The request body as the pieces it is made of, read in place: copying a 4K
+// picture into one array costs about as much as sending it, most of it in
+// faulting in fresh pages.
+class JoinedBody : public QIODevice
+{
+public:
+    explicit JoinedBody(QByteArrayList pieces) : pieces(std::move(pieces))
+    {
+        for (const QByteArray &piece : this->pieces)
+            total += piece.size();
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    qint64 size() const override { return total; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        qint64 done = 0;
+        qint64 start = 0;
+        const qint64 from = pos();
+        for (const QByteArray &piece : pieces) {
+            const qint64 end = start + piece.size();
+            if (done < maxSize && from + done < end) {
+                const qint64 offset = from + done - start;
+                const qint64 count = qMin(maxSize - done, end - start - offset);
+                std::memcpy(data + done, piece.constData() + offset, size_t(count));
+                done += count;
+            }
+            start = end;
+        }
+        return done;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArrayList pieces;
+    qint64 total = 0;
+};
 
 } // namespace
 
@@ -100,21 +142,17 @@ void CUploader::StartUpload(const QPixmap &picture)
         settings.setValue(QStringLiteral("pk"), RandomDigits(32));
 
     const QByteArray crlf("\r\n");
-    QByteArray body;
-    body += "--" + boundary + crlf;
-    body += "Content-Disposition: form-data;name=\"pk\"" + crlf + crlf;
-    body += settings.value(QStringLiteral("pk"), "undefined").toString().toLatin1() + crlf;
-    body += "--" + boundary + crlf;
-    body += "Content-Disposition: form-data;name=\"uk\"" + crlf + crlf;
-    body += CAccountKey::read().toLatin1() + crlf;
-    body += "--" + boundary + crlf;
-    body += "Content-Disposition: form-data; name=\"screenfile\"; filename=\"x1\"" + crlf;
-    body += "Content-Type: image/png" + crlf + crlf;
-    // One copy of the picture into its place, none on growing.
-    body.reserve(body.size() + image.size() + crlf.size() + boundary.size() + 4);
-    body += image;
-    body += crlf;
-    body += "--" + boundary + "--";
+    QByteArray head;
+    head += "--" + boundary + crlf;
+    head += "Content-Disposition: form-data;name=\"pk\"" + crlf + crlf;
+    head += settings.value(QStringLiteral("pk"), "undefined").toString().toLatin1() + crlf;
+    head += "--" + boundary + crlf;
+    head += "Content-Disposition: form-data;name=\"uk\"" + crlf + crlf;
+    head += CAccountKey::read().toLatin1() + crlf;
+    head += "--" + boundary + crlf;
+    head += "Content-Disposition: form-data; name=\"screenfile\"; filename=\"x1\"" + crlf;
+    head += "Content-Type: image/png" + crlf + crlf;
+    auto *body = new JoinedBody({head, image, crlf + "--" + boundary + "--"});
 
     // The host text goes through QUrl so that only its host and port can
     // steer the connection; the path is always our own.
@@ -131,13 +169,14 @@ void CUploader::StartUpload(const QPixmap &picture)
     request.setRawHeader("Accept", "*/*");
     request.setRawHeader("User-Agent", "Quorvane uploader");
     request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + boundary);
-    request.setRawHeader("Content-Length", QByteArray::number(body.size()));
+    request.setRawHeader("Content-Length", QByteArray::number(body->size()));
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(transferTimeout);
 
     currentClient = network->post(request, body);
+    body->setParent(currentClient);
     connect(currentClient, &QNetworkReply::finished, this, &CUploader::UploadFinished);
 }
 
@@ -150,6 +189,10 @@ void CUploader::UploadFinished()
         reply = currentClient;
     if (!reply)
         return;
+    // Done with once read; it holds the picture it sent.
+    reply->deleteLater();
+    if (reply == currentClient)
+        currentClient = nullptr;
 
     // An aborted reply (time-out) is closed and has nothing to read.
     const QString text =

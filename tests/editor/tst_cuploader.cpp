@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QNetworkReply>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -116,6 +117,7 @@ private slots:
     void browser();
     void errors_data();
     void errors();
+    void repliesReleased();
 
 private:
     // Uploads through a fresh uploader aimed at the catcher and waits for the
@@ -538,6 +540,27 @@ void tst_CUploader::errors()
     }
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
     QVERIFY(opened.isEmpty());
+}
+
+void tst_CUploader::repliesReleased()
+{
+    // Each upload's reply holds the picture it sent: an uploader that lives
+    // as long as its editor must not keep one per upload.
+    RequestCatcher catcher;
+    QVERIFY(catcher.listening);
+    qputenv("QUORVANE_UPLOAD_HOST", catcher.host().toLatin1());
+    CUploader uploader(nullptr);
+    QSignalSpy reports(&uploader, &CUploader::LinkReceived);
+    for (const QByteArray status : {"200 OK", "500 Internal Server Error", "200 OK"}) {
+        catcher.answer = RequestCatcher::response(status, "page\\rforum\\rblog\\rshort\\rfile");
+        reports.clear();
+        uploader.StartUpload(testPicture());
+        QVERIFY(reports.wait(10000));
+        QCOMPARE(reports.constFirst().constFirst().toString().startsWith("Error:"),
+                 status.startsWith("500"));
+        QTRY_VERIFY(uploader.findChildren<QNetworkReply *>().isEmpty());
+    }
+    QCOMPARE(catcher.requests.size(), 3);
 }
 
 QTEST_MAIN(tst_CUploader)

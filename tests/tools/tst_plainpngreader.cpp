@@ -1,6 +1,7 @@
 #include "cpngwriter.h"
 #include "plainpngreader.h"
 
+#include <functional>
 #include <QBuffer>
 #include <QColorSpace>
 #include <QImageReader>
@@ -89,6 +90,119 @@ QByteArray smallFile(const QByteArray &between = QByteArray(), const QByteArray 
            chunk("IEND", QByteArray());
 }
 
+// The rows of an RGB picture, each behind the filter `filterOf` picks for it.
+QByteArray filteredRows(const QImage &image, const std::function<int(int)> &filterOf)
+{
+    const int rowBytes = image.width() * 3;
+    QByteArray out;
+    QByteArray above(rowBytes, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        QByteArray row(rowBytes, 0);
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            row[3 * x] = char(qRed(pixel));
+            row[3 * x + 1] = char(qGreen(pixel));
+            row[3 * x + 2] = char(qBlue(pixel));
+        }
+        const int filter = filterOf(y);
+        out += char(filter);
+        for (int i = 0; i < rowBytes; ++i) {
+            const int a = i >= 3 ? uchar(row[i - 3]) : 0, b = uchar(above[i]),
+                      c = i >= 3 ? uchar(above[i - 3]) : 0;
+            const int p = a + b - c, pa = qAbs(p - a), pb = qAbs(p - b), pc = qAbs(p - c);
+            const int paeth = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+            const int predicted = filter == 1   ? a
+                                  : filter == 2 ? b
+                                  : filter == 3 ? (a + b) / 2
+                                  : filter == 4 ? paeth
+                                                : 0;
+            out += char(uchar(row[i]) - predicted);
+        }
+        above = row;
+    }
+    return out;
+}
+
+// One zlib stream of the rows, in strips of `stripRows(i)` rows that each
+// end with the flush `flushOf(i)` (Z_FINISH: a last block, then afresh)
+// and make an IDAT chunk of their own.
+QByteArray stripFile(const QImage &image, const std::function<int(int)> &stripRows,
+                     const std::function<int(int)> &flushOf,
+                     const std::function<int(int)> &filterOf)
+{
+    const QByteArray raw = filteredRows(image, filterOf);
+    const qsizetype stride = image.width() * 3 + 1;
+    z_stream z = {};
+    deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    QByteArray file =
+        signature + chunk("IHDR", header(quint32(image.width()), quint32(image.height())));
+    int row = 0;
+    for (int i = 0; row < image.height(); ++i) {
+        const int rows = qMin(stripRows(i), image.height() - row);
+        const bool last = row + rows == image.height();
+        const int flush = last ? Z_FINISH : flushOf(i);
+        QByteArray out(qsizetype(deflateBound(&z, uLong(rows * stride))) + 64, Qt::Uninitialized);
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(raw.constData()) + row * stride);
+        z.avail_in = uInt(rows * stride);
+        z.next_out = reinterpret_cast<Bytef *>(out.data());
+        z.avail_out = uInt(out.size());
+        deflate(&z, flush);
+        if (flush == Z_FINISH)
+            deflateReset(&z);
+        out.resize(out.size() - z.avail_out);
+        if (i == 0)
+            out.prepend("\x78\x9c");
+        if (last) {
+            QByteArray check(4, Qt::Uninitialized);
+            qToBigEndian(quint32(adler32(1, reinterpret_cast<const Bytef *>(raw.constData()),
+                                         uInt(raw.size()))),
+                         check.data());
+            out += check;
+        }
+        file += chunk("IDAT", out);
+        row += rows;
+    }
+    deflateEnd(&z);
+    return file + chunk("IEND", QByteArray());
+}
+
+// The same file with its IDAT data cut into chunks of `size` bytes.
+QByteArray recut(const QByteArray &file, int size)
+{
+    QByteArray stream, before, after;
+    for (qsizetype at = 8; at < file.size();) {
+        const qsizetype length = qFromBigEndian<quint32>(file.constData() + at);
+        const QByteArray type = file.mid(at + 4, 4);
+        if (type == "IDAT")
+            stream += file.mid(at + 8, length);
+        else
+            (stream.isEmpty() ? before : after) += file.mid(at, length + 12);
+        at += length + 12;
+    }
+    QByteArray out = signature + before;
+    for (qsizetype at = 0; at < stream.size(); at += size)
+        out += chunk("IDAT", stream.mid(at, size));
+    return out + after;
+}
+
+// A file whose IDAT chunks' data `change` alters, every chunk sum kept right.
+QByteArray withChunks(const QByteArray &file, const std::function<void(QByteArrayList &)> &change)
+{
+    const qsizetype first = file.indexOf("IDAT") - 4;
+    const qsizetype end = file.lastIndexOf("IEND") - 4;
+    QByteArrayList datas;
+    for (qsizetype at = first; at < end;) {
+        const qsizetype length = qFromBigEndian<quint32>(file.constData() + at);
+        datas.append(file.mid(at + 8, length));
+        at += length + 12;
+    }
+    change(datas);
+    QByteArray out = file.left(first);
+    for (const QByteArray &data : datas)
+        out += chunk("IDAT", data);
+    return out + file.mid(end);
+}
+
 } // namespace
 
 class tst_PlainPngReader : public QObject
@@ -124,6 +238,26 @@ void tst_PlainPngReader::sameImageAsQt_data()
     dense.setDotsPerMeterY(5678);
     QTest::newRow("density") << qtFile(dense);
     QTest::newRow("IDAT right after IHDR") << smallFile();
+
+    // Strip-wise streams are inflated a chunk at a time only where that is
+    // provably what the whole stream gives.
+    const QImage rgb = picture(97, 60, QImage::Format_RGB32);
+    const auto sub = [](int) { return 1; };
+    const auto strips = [](int) { return 7; };
+    const auto full = [](int) { return Z_FULL_FLUSH; };
+    QTest::newRow("strips on their own") << stripFile(rgb, strips, full, sub);
+    QTest::newRow("strips opening with Up, Average and Paeth")
+        << stripFile(rgb, strips, full, [](int y) { return y % 7 == 0 ? 2 + y / 7 % 3 : y % 5; });
+    QImage repeated(97, 60, QImage::Format_RGB32);
+    for (int y = 0; y < repeated.height(); ++y)
+        for (int x = 0; x < repeated.width(); ++x)
+            repeated.setPixel(x, y, rgb.pixel(x, y % 3));
+    QTest::newRow("strips referring back") << stripFile(
+        repeated, strips, [](int) { return Z_SYNC_FLUSH; }, sub);
+    QTest::newRow("strips of different heights") << stripFile(
+        rgb, [](int i) { return 3 + i % 4; }, full, sub);
+    QTest::newRow("one strip of many chunks") << recut(qtFile(rgb), 97);
+    QTest::newRow("strips cut anew") << recut(stripFile(rgb, strips, full, sub), 300);
 }
 
 void tst_PlainPngReader::sameImageAsQt()
@@ -177,6 +311,28 @@ void tst_PlainPngReader::leftToQt_data()
         << signature + chunk("IHDR", header(3, 2)) + chunk("IDAT", deflated(rows).left(4)) +
                chunk("pHYs", QByteArray("\0\0\0\1\0\0\0\1\1", 9)) +
                chunk("IDAT", deflated(rows).mid(4)) + chunk("IEND", QByteArray());
+
+    const QImage rgb = picture(97, 60, QImage::Format_RGB32);
+    const QByteArray strips = stripFile(
+        rgb, [](int) { return 7; }, [](int) { return Z_FULL_FLUSH; }, [](int) { return 1; });
+    QTest::newRow("strips, wrong check sum") << withChunks(
+        strips, [](QByteArrayList &datas) { datas.last()[datas.last().size() - 1] ^= 1; });
+    // The first strip's rows, then the head of a stored block that goes on
+    // into the next chunk: each chunk alone looks whole, the stream is not.
+    QTest::newRow("strips, a block across chunks") << withChunks(strips, [](QByteArrayList &datas) {
+        datas.first() += QByteArray("\x00\x01\x00\xfe\xff", 5);
+    });
+    QTest::newRow("strips, a bad filter type") << stripFile(
+        rgb, [](int) { return 7; }, [](int) { return Z_FULL_FLUSH; },
+        [](int y) { return y == 14 ? 5 : 1; });
+    QTest::newRow("strips, a row to spare")
+        << stripFile(
+               picture(97, 61, QImage::Format_RGB32), [](int) { return 7; },
+               [](int) { return Z_FULL_FLUSH; }, [](int) { return 1; })
+               .replace(chunk("IHDR", header(97, 61)), chunk("IHDR", header(97, 60)));
+    QTest::newRow("strips, stream ended early") << stripFile(
+        rgb, [](int) { return 7; }, [](int i) { return i == 2 ? Z_FINISH : Z_FULL_FLUSH; },
+        [](int) { return 1; });
 }
 
 void tst_PlainPngReader::leftToQt()

@@ -4,14 +4,15 @@
 #include "multipartform.h"
 #include "plainpngreader.h"
 
+#include <future>
 #include <QBuffer>
+#include <QFile>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QImage>
 #include <QImageReader>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTcpSocket>
 
 using Status = QHttpServerResponder::StatusCode;
@@ -29,10 +30,21 @@ QHttpServerResponse text(const QByteArray &message, Status status)
     return QHttpServerResponse("text/plain; charset=utf-8", message + '\n', status);
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
+// Files are written beside their place and renamed into it, so a reader
+// never sees a part of one and a failure leaves nothing under a served name.
+// Not synced to disk: a stand-in host need not keep its uploads through a
+// power cut, and syncing costs more than the rest of an upload.
+bool writePart(const QString &part, const QByteArray &bytes)
 {
-    QSaveFile out(path);
-    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+    QFile out(part);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    const bool written = out.write(bytes) == bytes.size() && out.flush();
+    out.close();
+    if (written && out.error() == QFileDevice::NoError)
+        return true;
+    QFile::remove(part);
+    return false;
 }
 
 QRegularExpressionMatch matchPath(const QString &pattern, const QString &path)
@@ -137,6 +149,18 @@ QHttpServerResponse ImageHost::upload(const QHttpServerRequest &request)
     if (!screen)
         return text("The form has no screenfile part.", Status::BadRequest);
 
+    QString id;
+    do {
+        id = newId();
+    } while (!storedName(id).isEmpty());
+    // The upload goes to disk while it is checked, and takes its name only
+    // once it proved an image and its thumbnail is in place.
+    const QString filePart = data.filePath(id + QStringLiteral(".part"));
+    const QString thumbnailPart = data.filePath(QStringLiteral("small/") + id + ".part");
+    const std::shared_future<bool> fileWritten =
+        std::async(std::launch::async | std::launch::deferred, writePart, filePart, screen->data)
+            .share();
+
     // The sender's file name and part type are ignored: the content decides.
     // Plain PNG files, what screenshot tools send, have a reader of their
     // own: Qt's takes several times as long, and gives the same image.
@@ -157,13 +181,11 @@ QHttpServerResponse ImageHost::upload(const QHttpServerRequest &request)
         if (!extension.isEmpty())
             image = reader.read();
     }
-    if (image.isNull())
+    if (image.isNull()) {
+        fileWritten.wait();
+        QFile::remove(filePart);
         return text("The screenfile is not a PNG or JPEG image.", Status::UnsupportedMediaType);
-
-    QString id;
-    do {
-        id = newId();
-    } while (!storedName(id).isEmpty());
+    }
     const QString name = id + QLatin1Char('.') + extension;
 
     QImage thumbnail = image;
@@ -175,8 +197,12 @@ QHttpServerResponse ImageHost::upload(const QHttpServerRequest &request)
     thumbnailBuffer.open(QIODevice::WriteOnly);
     // Thumbnail first: a stored upload always has its thumbnail.
     if (!thumbnail.save(&thumbnailBuffer, format.constData()) ||
-        !writeFile(data.filePath(QStringLiteral("small/") + name), thumbnailBytes) ||
-        !writeFile(data.filePath(name), screen->data)) {
+        !writePart(thumbnailPart, thumbnailBytes) ||
+        !QFile::rename(thumbnailPart, data.filePath(QStringLiteral("small/") + name)) ||
+        !fileWritten.get() || !QFile::rename(filePart, data.filePath(name))) {
+        fileWritten.wait();
+        QFile::remove(filePart);
+        QFile::remove(thumbnailPart);
         QFile::remove(data.filePath(QStringLiteral("small/") + name));
         return text("The upload could not be stored.", Status::InternalServerError);
     }

@@ -1,5 +1,6 @@
 #include "plainpngreader.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <libdeflate.h>
@@ -8,7 +9,11 @@
 #include <new>
 #include <QImageReader>
 #include <QtEndian>
+#include <QThread>
+#include <system_error>
+#include <thread>
 #include <vector>
+#include <zlib.h>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -151,6 +156,211 @@ void toPixels(const uchar *in, int width, bool alpha, QRgb *out)
         out[x] = qRgb(in[3 * x], in[3 * x + 1], in[3 * x + 2]);
 }
 
+using Chunks = std::vector<std::pair<const uchar *, size_t>>;
+
+// Undoes the filters of `count` rows and stores them as pixels; the first
+// row's "above" is given (zeros at the top of the image).
+bool storeRows(uchar *raw, size_t rowBytes, const uchar *above, size_t count, int bpp, bool alpha,
+               int width, uchar *pixels, qsizetype bytesPerLine)
+{
+    for (size_t y = 0; y < count; ++y) {
+        uchar *row = raw + (rowBytes + 1) * y;
+        if (!unfilter(row[0], row + 1, above, rowBytes, bpp))
+            return false;
+        toPixels(row + 1, width, alpha,
+                 reinterpret_cast<QRgb *>(pixels + bytesPerLine * qsizetype(y)));
+        above = row + 1;
+    }
+    return true;
+}
+
+// Writers that deflate strips of rows on their own give one IDAT chunk per
+// strip, each ending on a whole byte between blocks and referring to nothing
+// before it. Such chunks are inflated and stored on all cores. zlib reports
+// exactly where inflating stopped, which proves that each chunk alone gives
+// what the whole stream gives there; any other stream gets a null image here
+// and the one-stream path has the say.
+QImage readStrips(const Chunks &idats, int width, int height, bool alpha)
+{
+    const size_t count = idats.size();
+    if (count < 2 || idats.front().second < 3 || idats.back().second < 5)
+        return QImage();
+    // The zlib head: deflate, a window zlib can take, no preset dictionary.
+    const uchar cmf = idats.front().first[0], flags = idats.front().first[1];
+    if ((cmf & 0x0f) != 8 || (cmf >> 4) > 7 || (flags & 0x20) || ((cmf << 8) | flags) % 31)
+        return QImage();
+
+    const int bpp = alpha ? 4 : 3;
+    const size_t rowBytes = size_t(width) * bpp;
+    const size_t stride = rowBytes + 1;
+    const size_t rawBytes = stride * size_t(height);
+    // zlib counts in 32 bits.
+    if (rawBytes > std::numeric_limits<uInt>::max())
+        return QImage();
+    const std::unique_ptr<uchar[]> raw(new (std::nothrow) uchar[rawBytes + slack]);
+    QImage image(width, height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (!raw || image.isNull())
+        return QImage();
+    uchar *const pixels = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+
+    struct Strip
+    {
+        size_t outBytes = 0;
+        uLong adler = 0;
+        bool ok = false;
+        bool needsAbove = false;
+    };
+    std::vector<Strip> strips(count);
+    // Every strip but the last gives as many whole rows as the first.
+    size_t stripBytes = 0;
+    const auto inflateStrip = [&](size_t i, z_stream &z) {
+        const bool last = i + 1 == count;
+        const uchar *in = idats[i].first + (i == 0 ? 2 : 0);
+        const size_t inBytes = idats[i].second - (i == 0 ? 2 : 0) - (last ? 4 : 0);
+        uchar *out = raw.get() + stripBytes * i;
+        const size_t room = i == 0 ? rawBytes : last ? rawBytes - stripBytes * i : stripBytes;
+        if (inflateReset(&z) != Z_OK)
+            return false;
+        z.next_in = const_cast<uchar *>(in);
+        z.avail_in = uInt(inBytes);
+        z.next_out = out;
+        z.avail_out = uInt(room);
+        const int result = inflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+        strips[i].outBytes = room - z.avail_out;
+        if (z.avail_in != 0)
+            return false;
+        // The last strip ends the stream and fills the rows; every other
+        // one stops between blocks (128), on a whole byte (no bits left),
+        // before the last block (no 64).
+        if (last ? result != Z_STREAM_END || z.avail_out != 0
+                 : (result != Z_OK && result != Z_BUF_ERROR) || z.data_type != 128)
+            return false;
+        if (i == 0)
+            return strips[0].outBytes > 0 && strips[0].outBytes % stride == 0;
+        return last ? strips[i].outBytes > 0 : strips[i].outBytes == stripBytes;
+    };
+    const auto storeStrip = [&](size_t i) {
+        uchar *out = raw.get() + stripBytes * i;
+        strips[i].adler = libdeflate_adler32(1, out, strips[i].outBytes);
+        // Up, Average and Paeth read the row above, the last of the strip
+        // before: such strips wait for the others.
+        strips[i].needsAbove = i > 0 && out[0] >= 2;
+        if (strips[i].needsAbove)
+            return true;
+        const std::vector<uchar> top(i == 0 ? rowBytes : 0);
+        const size_t firstRow = stripBytes * i / stride;
+        return storeRows(out, rowBytes, top.data(), strips[i].outBytes / stride, bpp, alpha, width,
+                         pixels + bytesPerLine * qsizetype(firstRow), bytesPerLine);
+    };
+
+    {
+        z_stream z = {};
+        if (inflateInit2(&z, -15) != Z_OK)
+            return QImage();
+        strips[0].ok = inflateStrip(0, z);
+        inflateEnd(&z);
+        if (!strips[0].ok || strips[0].outBytes * (count - 1) >= rawBytes)
+            return QImage();
+        stripBytes = strips[0].outBytes;
+    }
+
+    // Helper threads live for this call only; the caller's thread works too.
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        z_stream z = {};
+        const bool ready = inflateInit2(&z, -15) == Z_OK;
+        for (size_t i = next++; i < count; i = next++) {
+            strips[i].ok = ready && (i == 0 || inflateStrip(i, z));
+            strips[i].ok = strips[i].ok && storeStrip(i);
+        }
+        if (ready)
+            inflateEnd(&z);
+    };
+    const size_t helpers = qMin(count, size_t(qMax(1, QThread::idealThreadCount()))) - 1;
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    try {
+        for (size_t i = 0; i < helpers; ++i)
+            threads.emplace_back(work);
+    } catch (const std::system_error &) {
+        // Fewer threads then; the strips get done all the same.
+    }
+    work();
+    for (std::thread &t : threads)
+        t.join();
+
+    uLong adler = 1;
+    for (size_t i = 0; i < count; ++i) {
+        const Strip &strip = strips[i];
+        if (!strip.ok)
+            return QImage();
+        if (strip.needsAbove) {
+            uchar *out = raw.get() + stripBytes * i;
+            const size_t firstRow = stripBytes * i / stride;
+            if (!storeRows(out, rowBytes, out - rowBytes, strip.outBytes / stride, bpp, alpha,
+                           width, pixels + bytesPerLine * qsizetype(firstRow), bytesPerLine))
+                return QImage();
+        }
+        adler = adler32_combine(adler, strip.adler, z_off_t(strip.outBytes));
+    }
+    const uchar *check = idats.back().first + idats.back().second - 4;
+    if (adler != qFromBigEndian<quint32>(check))
+        return QImage();
+    return image;
+}
+
+// The IDAT chunks joined into one stream and inflated at once.
+QImage readStream(const Chunks &idats, int width, int height, bool alpha)
+{
+    const int bpp = alpha ? 4 : 3;
+    const size_t rowBytes = size_t(width) * bpp;
+    const size_t rawBytes = (rowBytes + 1) * size_t(height);
+    std::unique_ptr<uchar[]> joined;
+    const uchar *stream = idats.front().first;
+    size_t streamBytes = idats.front().second;
+    if (idats.size() > 1) {
+        streamBytes = 0;
+        for (const auto &idat : idats)
+            streamBytes += idat.second;
+        joined.reset(new (std::nothrow) uchar[streamBytes]);
+        if (!joined)
+            return QImage();
+        size_t filled = 0;
+        for (const auto &idat : idats) {
+            std::memcpy(joined.get() + filled, idat.first, idat.second);
+            filled += idat.second;
+        }
+        stream = joined.get();
+    }
+
+    // The stream must hold exactly the rows, end with the right check sum,
+    // and fill the IDAT chunks to the last byte.
+    const std::unique_ptr<uchar[]> raw(new (std::nothrow) uchar[rawBytes + slack]);
+    const std::unique_ptr<libdeflate_decompressor, FreeDecompressor> decompressor(
+        libdeflate_alloc_decompressor());
+    size_t consumed = 0;
+    if (!raw || !decompressor ||
+        libdeflate_zlib_decompress_ex(decompressor.get(), stream, streamBytes, raw.get(), rawBytes,
+                                      &consumed, nullptr) != LIBDEFLATE_SUCCESS ||
+        consumed != streamBytes)
+        return QImage();
+
+    QImage image(width, height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (image.isNull())
+        return QImage();
+    const std::vector<uchar> zeros(rowBytes);
+    const uchar *above = zeros.data();
+    for (int y = 0; y < height; ++y) {
+        uchar *row = raw.get() + (rowBytes + 1) * size_t(y);
+        if (!unfilter(row[0], row + 1, above, rowBytes, bpp))
+            return QImage();
+        toPixels(row + 1, width, alpha, reinterpret_cast<QRgb *>(image.scanLine(y)));
+        above = row + 1;
+    }
+    return image;
+}
+
 } // namespace
 
 QImage PlainPngReader::read(const QByteArray &file)
@@ -163,7 +373,7 @@ QImage PlainPngReader::read(const QByteArray &file)
     quint32 width = 0, height = 0;
     bool alpha = false;
     qint32 densityX = 0, densityY = 0;
-    std::vector<std::pair<const uchar *, size_t>> idats;
+    Chunks idats;
     enum
     {
         Header,
@@ -223,52 +433,10 @@ QImage PlainPngReader::read(const QByteArray &file)
     if (imageBytes > std::numeric_limits<size_t>::max() / 2)
         return QImage();
 
-    const int bpp = alpha ? 4 : 3;
-    const size_t rowBytes = size_t(width) * bpp;
-    const size_t rawBytes = (rowBytes + 1) * height;
-    std::unique_ptr<uchar[]> joined;
-    const uchar *stream = idats.front().first;
-    size_t streamBytes = idats.front().second;
-    if (idats.size() > 1) {
-        streamBytes = 0;
-        for (const auto &idat : idats)
-            streamBytes += idat.second;
-        joined.reset(new (std::nothrow) uchar[streamBytes]);
-        if (!joined)
-            return QImage();
-        size_t filled = 0;
-        for (const auto &idat : idats) {
-            std::memcpy(joined.get() + filled, idat.first, idat.second);
-            filled += idat.second;
-        }
-        stream = joined.get();
-    }
-
-    // The stream must hold exactly the rows, end with the right check sum,
-    // and fill the IDAT chunks to the last byte.
-    const std::unique_ptr<uchar[]> raw(new (std::nothrow) uchar[rawBytes + slack]);
-    const std::unique_ptr<libdeflate_decompressor, FreeDecompressor> decompressor(
-        libdeflate_alloc_decompressor());
-    size_t consumed = 0;
-    if (!raw || !decompressor ||
-        libdeflate_zlib_decompress_ex(decompressor.get(), stream, streamBytes, raw.get(), rawBytes,
-                                      &consumed, nullptr) != LIBDEFLATE_SUCCESS ||
-        consumed != streamBytes)
-        return QImage();
-
-    QImage image(int(width), int(height), alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    QImage image = readStrips(idats, int(width), int(height), alpha);
     if (image.isNull())
-        return QImage();
-    const std::vector<uchar> zeros(rowBytes);
-    const uchar *above = zeros.data();
-    for (quint32 y = 0; y < height; ++y) {
-        uchar *row = raw.get() + (rowBytes + 1) * y;
-        if (!unfilter(row[0], row + 1, above, rowBytes, bpp))
-            return QImage();
-        toPixels(row + 1, int(width), alpha, reinterpret_cast<QRgb *>(image.scanLine(int(y))));
-        above = row + 1;
-    }
-    if (densityX > 0) {
+        image = readStream(idats, int(width), int(height), alpha);
+    if (!image.isNull() && densityX > 0) {
         image.setDotsPerMeterX(densityX);
         image.setDotsPerMeterY(densityY);
     }
