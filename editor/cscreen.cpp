@@ -25,6 +25,7 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFont>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QKeyEvent>
@@ -260,18 +261,30 @@ const QImage *reusableDevice(QPainter &painter, QPoint *offset)
     return image;
 }
 
+// Whether area reaches the band of the given width along the canvas's edges,
+// where its frame lines lie.
+bool reachesEdges(const QRegion &area, const QRect &canvas, int band)
+{
+    return !(area - canvas.adjusted(band, band, -band, -band)).isEmpty();
+}
+
 // The straightforward paint, of the objects that reach area only: the others
 // would paint nothing inside the clip. Returns whether any object was drawn.
 bool drawCanvas(QPainter *painter, const CScreen &screen, const QRegion &area,
                 const QList<CVectorObject *> &order, const QList<DrawnObject> &scene)
 {
     const int w = screen.width(), h = screen.height();
+    // The frame lines run around the whole canvas, and cost their length
+    // however little of them the clip lets through.
     if (screen.singleEditor) {
         painter->drawPixmap(0, 0, screen.picture);
-        painter->setPen(framePen(Qt::red, 3));
-        painter->drawRect(QRect(QPoint(0, 0), QPoint(w - 2, h - 2)));
+        if (reachesEdges(area, screen.rect(), 6)) {
+            painter->setPen(framePen(Qt::red, 3));
+            painter->drawRect(QRect(QPoint(0, 0), QPoint(w - 2, h - 2)));
+        }
     } else {
-        drawDocumentFrame(painter, w, h);
+        if (reachesEdges(area, screen.rect(), 4))
+            drawDocumentFrame(painter, w, h);
         painter->drawPixmap(1, 1, screen.picture);
     }
     painter->setBrush(Qt::NoBrush);
@@ -308,6 +321,7 @@ struct CScreen::FrameCache
 {
     // The canvas and the objects as the last paint found them.
     QByteArray canvasKey;
+    QFont canvasFont;
     QList<DrawnObject> scene;
     bool painted = false;
     // The wide lines of that scene.
@@ -478,14 +492,17 @@ void CScreen::paintEvent(QPaintEvent *event)
         canvasKey.append(reinterpret_cast<const char *>(&canvasSize), sizeof canvasSize);
         canvasKey.append(reinterpret_cast<const char *>(&foreground), sizeof foreground);
         canvasKey.append(char(layoutDirection()));
-        canvasKey.append(font().key().toUtf8());
     }
+    // Compared as a font, as its key costs a string at every paint.
+    const QFont canvasFont = font();
     const QRect everything = rect();
     const QList<DrawnObject> scene = describe(order);
-    const QRegion changed = cache.painted && canvasKey == cache.canvasKey
-                                ? changedArea(cache.scene, scene, everything)
-                                : QRegion(everything);
+    const QRegion changed =
+        cache.painted && canvasKey == cache.canvasKey && canvasFont == cache.canvasFont
+            ? changedArea(cache.scene, scene, everything)
+            : QRegion(everything);
     cache.canvasKey = canvasKey;
+    cache.canvasFont = canvasFont;
     cache.scene = scene;
     cache.wide = wholeOnlyParts(scene);
     cache.painted = true;

@@ -66,7 +66,12 @@ void CVectorObject::strokeWithShadow(QPainter *painter, const QPainterPath &path
 
 void CVectorObject::drawSelectionMarks(QPainter *painter, const QRectF &r) const
 {
-    const QPixmap mark = handlePixmap.scaledToWidth(5, Qt::FastTransformation);
+    // Scaled once per picture: every paint of a selected object draws it.
+    if (scaledHandleKey != handlePixmap.cacheKey()) {
+        scaledHandle = handlePixmap.scaledToWidth(5, Qt::FastTransformation);
+        scaledHandleKey = handlePixmap.cacheKey();
+    }
+    const QPixmap &mark = scaledHandle;
     const qreal x = r.x(), y = r.y(), w = r.width(), h = r.height();
     painter->drawPixmap(QPointF(x - 5, y - 5), mark);
     painter->drawPixmap(QPointF(x - 5, y + h + 1), mark);

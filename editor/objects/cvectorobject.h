@@ -93,6 +93,10 @@ protected:
     void describeSelectionMarks(QList<DrawnPart> *parts, const QRectF &controlRect) const;
     QList<QRectF> selectionMarkBounds(const QRectF &controlRect) const;
 
+private:
+    mutable QPixmap scaledHandle;
+    mutable qint64 scaledHandleKey = 0;
+
 signals:
     void Cropped(QRectF);
     void Blured(QRectF);

@@ -6,8 +6,6 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
-class QRegion;
-
 // A freehand stroke: every mouse move while it is drawn adds a point. It is
 // selected by a press inside the region the stroke encloses and then moved.
 class CVectorPen : public CVectorObject
@@ -32,9 +30,7 @@ public:
 
 private:
     void updateHitPath();
-    // Whether the stroke can paint a pixel of area (in the painter's
-    // coordinates).
-    bool reaches(const QRegion &area) const;
+    void drawStroke(QPainter *painter) const;
 
     // How many leading points of the current `points` hitPath was built
     // from; 0 once the points have moved away from it. Lets a stroke being

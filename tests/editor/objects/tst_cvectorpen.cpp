@@ -83,6 +83,8 @@ private slots:
     void longStrokeKeepsTheRebuiltPath();
     void growthAreaHoldsEveryChangedPixel_data();
     void growthAreaHoldsEveryChangedPixel();
+    void clippedDrawPaintsTheWholeStroke_data();
+    void clippedDrawPaintsTheWholeStroke();
 };
 
 void tst_CVectorPen::strokeBuildsPath_data()
@@ -364,6 +366,111 @@ void tst_CVectorPen::growthAreaHoldsEveryChangedPixel()
                                          .arg(y)
                                          .arg(pen.points.size())));
         before = after;
+    }
+}
+
+void tst_CVectorPen::clippedDrawPaintsTheWholeStroke_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<Stroke>("stroke");
+    QTest::addColumn<QPointF>("shift");
+    // A wave across the picture at whole pixels, with repeated points.
+    Stroke wave;
+    for (int i = 0; i < 400; ++i)
+        wave << QPointF(qRound(10 + i * 0.95), qRound(150 + 110 * std::sin(i * 0.04)));
+    // Loops over each other at fine positions: clips catch several runs.
+    Stroke loops;
+    for (int i = 0; i < 600; ++i) {
+        const qreal a = i * 0.05;
+        loops << QPointF(200 + 150 * std::sin(a * 0.5), 150 + 100 * std::sin(a));
+    }
+    // Back over its own track, step for step.
+    Stroke retrace;
+    for (int i = 0; i < 150; ++i)
+        retrace << QPointF(30 + i * 2, 60 + (i % 7));
+    for (int i = 149; i >= 0; --i)
+        retrace << QPointF(30 + i * 2, 60 + (i % 7));
+    // Ending where it began, which the stroker joins; and a stroke that
+    // passes its start again, so that a run of it starts and ends at one point.
+    Stroke closed = loops.mid(0, 252);
+    closed << closed.first();
+    Stroke passing;
+    for (int i = 0; i <= 200; ++i)
+        passing << QPointF(qRound(200 + 120 * std::cos(i * M_PI / 50)),
+                           qRound(150 + 120 * std::sin(i * M_PI / 50)));
+    const struct
+    {
+        const char *name;
+        Stroke stroke;
+    } strokes[] = {{"wave", wave},
+                   {"loops", loops},
+                   {"retrace", retrace},
+                   {"closed", closed},
+                   {"passing its start", passing}};
+    for (const auto &s : strokes)
+        for (int width : {1, 2, 6, 13, 30})
+            for (QPointF shift : {QPointF(0, 0), QPointF(7, -3), QPointF(0.5, 0.25)})
+                QTest::newRow(qPrintable(QStringLiteral("%1, width %2, shift %3 %4")
+                                             .arg(QLatin1String(s.name))
+                                             .arg(width)
+                                             .arg(shift.x())
+                                             .arg(shift.y())))
+                    << width << s.stroke << shift;
+}
+
+// A stroke drawn under a clip paints there what the whole polyline paints
+// under that clip, however few of its segments reach the clip.
+void tst_CVectorPen::clippedDrawPaintsTheWholeStroke()
+{
+    QFETCH(int, width);
+    QFETCH(Stroke, stroke);
+    QFETCH(QPointF, shift);
+    CVectorPen pen(width, QColor(20, 120, 40, 200));
+    pen.points = QPolygonF(stroke);
+    // No marks: only the stroke is compared.
+    pen.state = osIdle;
+
+    QImage background(400, 300, QImage::Format_RGB32);
+    for (int y = 0; y < background.height(); ++y)
+        for (int x = 0; x < background.width(); ++x)
+            background.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 200));
+    const QList<QRegion> clips = {
+        QRegion(),
+        QRegion(0, 0, 400, 300),
+        QRegion(150, 100, 60, 40),
+        QRegion(380, 130, 20, 60),
+        QRegion(10, 10, 30, 30) + QRegion(300, 200, 25, 25) + QRegion(190, 140, 12, 12),
+        QRegion(0, 145, 400, 10),
+        QRegion(200, 0, 3, 300),
+    };
+    for (const QRegion &clip : clips) {
+        const auto paint = [&](bool whole) {
+            QImage image = background;
+            QPainter painter(&image);
+            painter.translate(shift);
+            if (!clip.isEmpty())
+                painter.setClipRegion(clip);
+            // A brush left on the painter must not fill the stroke.
+            painter.setBrush(Qt::yellow);
+            if (whole) {
+                painter.setRenderHint(QPainter::Antialiasing, true);
+                painter.setPen(CVectorObject::objectPen(pen.penColor, pen.penWidth));
+                painter.drawPolyline(pen.points);
+            } else {
+                pen.Draw(&painter);
+            }
+            return image;
+        };
+        const QImage drawn = paint(false), expected = paint(true);
+        if (drawn != expected) {
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    if (drawn.pixel(x, y) != expected.pixel(x, y))
+                        QFAIL(qPrintable(QStringLiteral("(%1, %2) differs under clip %3")
+                                             .arg(x)
+                                             .arg(y)
+                                             .arg(clips.indexOf(clip))));
+        }
     }
 }
 
