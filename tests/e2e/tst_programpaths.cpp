@@ -508,19 +508,26 @@ void tst_ProgramPaths::editorModeIsReadAtEachCapture()
     // the push buttons sit at the bottom, Apply rightmost.
     QList<X11Session::Window> radios;
     QList<X11Session::Window> buttons;
+    QList<QRect> seen;
     X11Session::waitFor([&] {
         radios.clear();
         buttons.clear();
-        // Its geometry settles only once it is laid out and mapped.
+        // Its geometry settles only once it is laid out and mapped: the
+        // dialog is first mapped at its fixed size, then grows to what its
+        // layout needs, moving the buttons. Only a layout seen twice counts.
         windowNamed(QStringLiteral("Quorvane v(3.0)"), &dialog);
+        QList<QRect> now{dialog.geometry};
         for (const X11Session::Window &w : childrenOf(dialog)) {
             const QSize s = w.geometry.size();
             if (s.height() >= 16 && s.height() <= 24 && s.width() > 100 && s.width() < 300)
                 radios.append(w);
             if (s.height() >= 18 && s.height() <= 30 && s.width() >= 60 && s.width() <= 150)
                 buttons.append(w);
+            now.append(w.geometry);
         }
-        return radios.size() >= 2 && buttons.size() >= 4;
+        const bool settled = now == seen;
+        seen = now;
+        return settled && radios.size() >= 2 && buttons.size() >= 4;
     });
     QVERIFY2(radios.size() >= 2 && buttons.size() >= 4,
              qPrintable(dialog.id + QLatin1Char(' ') + QString::number(dialog.geometry.width()) +
