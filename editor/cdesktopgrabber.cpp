@@ -400,6 +400,10 @@ QPixmap CDesktopGrabber::grabX11Root(QScreen *screen, Transport transport)
     slot.bytes = 0;
     slot.reader = Reader();
     if (!pixels) {
+        // Unprepared, the server's first writes into fresh shared pages cost
+        // more than sending the picture through the socket.
+        if (transport == Transport::Any)
+            transport = Transport::Socket;
         pixels = mapPixels(bytes);
         if (pixels)
             touchPixels(pixels, false);
