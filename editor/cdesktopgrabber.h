@@ -16,7 +16,8 @@ class CDesktopGrabber
 {
 public:
     // How the direct read gets the pixels: shared memory where the server
-    // offers it and the socket otherwise, or only the one or the other.
+    // offers it and prepare() made the memory ready, the socket otherwise;
+    // or only the one or the other.
     enum class Transport
     {
         Any,
