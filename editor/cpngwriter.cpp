@@ -1,14 +1,13 @@
 #include "cpngwriter.h"
 
+#include "runonthreads.h"
+
 #include <atomic>
 #include <cstring>
 #include <memory>
 #include <QCoreApplication>
 #include <QFile>
 #include <QtEndian>
-#include <QThread>
-#include <system_error>
-#include <thread>
 #include <vector>
 #include <zlib.h>
 
@@ -219,7 +218,6 @@ std::unique_ptr<Png> encodePng(const QImage &input, int level)
         png->strips.push_back(std::move(strip));
     }
 
-    // Helper threads live for this call only; the caller's thread works too.
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
     const auto work = [&] {
@@ -237,20 +235,7 @@ std::unique_ptr<Png> encodePng(const QImage &input, int level)
         }
         deflateEnd(&z);
     };
-    const int limit = threadLimit;
-    const int cores = limit > 0 ? limit : qMax(1, QThread::idealThreadCount());
-    const size_t helpers = qMin(png->strips.size(), size_t(cores)) - 1;
-    std::vector<std::thread> threads;
-    threads.reserve(helpers);
-    try {
-        for (size_t i = 0; i < helpers; ++i)
-            threads.emplace_back(work);
-    } catch (const std::system_error &) {
-        // Fewer threads then; the strips get done all the same.
-    }
-    work();
-    for (std::thread &t : threads)
-        t.join();
+    runOnThreads(png->strips.size(), threadLimit, work);
 
     uLong adler = 1;
     for (const Strip &strip : png->strips) {

@@ -1,5 +1,7 @@
 #include "plainpngreader.h"
 
+#include "runonthreads.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -9,9 +11,6 @@
 #include <new>
 #include <QImageReader>
 #include <QtEndian>
-#include <QThread>
-#include <system_error>
-#include <thread>
 #include <vector>
 #include <zlib.h>
 
@@ -265,7 +264,6 @@ QImage readStrips(const Chunks &idats, int width, int height, bool alpha)
         stripBytes = strips[0].outBytes;
     }
 
-    // Helper threads live for this call only; the caller's thread works too.
     std::atomic<size_t> next{0};
     const auto work = [&] {
         z_stream z = {};
@@ -277,18 +275,7 @@ QImage readStrips(const Chunks &idats, int width, int height, bool alpha)
         if (ready)
             inflateEnd(&z);
     };
-    const size_t helpers = qMin(count, size_t(qMax(1, QThread::idealThreadCount()))) - 1;
-    std::vector<std::thread> threads;
-    threads.reserve(helpers);
-    try {
-        for (size_t i = 0; i < helpers; ++i)
-            threads.emplace_back(work);
-    } catch (const std::system_error &) {
-        // Fewer threads then; the strips get done all the same.
-    }
-    work();
-    for (std::thread &t : threads)
-        t.join();
+    runOnThreads(count, 0, work);
 
     uLong adler = 1;
     for (size_t i = 0; i < count; ++i) {
