@@ -239,8 +239,14 @@ QImage readStrips(const Chunks &idats, int width, int height, bool alpha)
             return strips[0].outBytes > 0 && strips[0].outBytes % stride == 0;
         return last ? strips[i].outBytes > 0 : strips[i].outBytes == stripBytes;
     };
+    const auto storeStripRows = [&](size_t i, const uchar *above) {
+        const size_t firstRow = stripBytes * i / stride;
+        return storeRows(raw.get() + stripBytes * i, rowBytes, above, strips[i].outBytes / stride,
+                         bpp, alpha, width, pixels + bytesPerLine * qsizetype(firstRow),
+                         bytesPerLine);
+    };
     const auto storeStrip = [&](size_t i) {
-        uchar *out = raw.get() + stripBytes * i;
+        const uchar *out = raw.get() + stripBytes * i;
         strips[i].adler = libdeflate_adler32(1, out, strips[i].outBytes);
         // Up, Average and Paeth read the row above, the last of the strip
         // before: such strips wait for the others.
@@ -248,9 +254,7 @@ QImage readStrips(const Chunks &idats, int width, int height, bool alpha)
         if (strips[i].needsAbove)
             return true;
         const std::vector<uchar> top(i == 0 ? rowBytes : 0);
-        const size_t firstRow = stripBytes * i / stride;
-        return storeRows(out, rowBytes, top.data(), strips[i].outBytes / stride, bpp, alpha, width,
-                         pixels + bytesPerLine * qsizetype(firstRow), bytesPerLine);
+        return storeStripRows(i, top.data());
     };
 
     {
@@ -282,13 +286,8 @@ QImage readStrips(const Chunks &idats, int width, int height, bool alpha)
         const Strip &strip = strips[i];
         if (!strip.ok)
             return QImage();
-        if (strip.needsAbove) {
-            uchar *out = raw.get() + stripBytes * i;
-            const size_t firstRow = stripBytes * i / stride;
-            if (!storeRows(out, rowBytes, out - rowBytes, strip.outBytes / stride, bpp, alpha,
-                           width, pixels + bytesPerLine * qsizetype(firstRow), bytesPerLine))
-                return QImage();
-        }
+        if (strip.needsAbove && !storeStripRows(i, raw.get() + stripBytes * i - rowBytes))
+            return QImage();
         adler = adler32_combine(adler, strip.adler, z_off_t(strip.outBytes));
     }
     const uchar *check = idats.back().first + idats.back().second - 4;
@@ -337,14 +336,9 @@ QImage readStream(const Chunks &idats, int width, int height, bool alpha)
     if (image.isNull())
         return QImage();
     const std::vector<uchar> zeros(rowBytes);
-    const uchar *above = zeros.data();
-    for (int y = 0; y < height; ++y) {
-        uchar *row = raw.get() + (rowBytes + 1) * size_t(y);
-        if (!unfilter(row[0], row + 1, above, rowBytes, bpp))
-            return QImage();
-        toPixels(row + 1, width, alpha, reinterpret_cast<QRgb *>(image.scanLine(y)));
-        above = row + 1;
-    }
+    if (!storeRows(raw.get(), rowBytes, zeros.data(), size_t(height), bpp, alpha, width,
+                   image.bits(), image.bytesPerLine()))
+        return QImage();
     return image;
 }
 
