@@ -27,6 +27,7 @@ private slots:
     void refused();
     void oversized_data();
     void oversized();
+    void storeFailure();
     void traversal();
     void version();
 
@@ -392,6 +393,27 @@ void tst_ImageHost::oversized()
     QCOMPARE(stored(), before);
     // The host still serves others afterwards.
     QCOMPARE(post("/get_current_version.php", QByteArray(), QByteArray()).body, QByteArray("3.0"));
+}
+
+void tst_ImageHost::storeFailure()
+{
+    // The picture is written while the thumbnail is made: when the thumbnail
+    // cannot be stored, neither file may stay behind, under any name.
+    QScopedPointer<QSettings>(TestSettings::open())->setValue("OutputPixmapFormat", "png");
+    QDir data(dataFolder);
+    QVERIFY(data.rename("small", "small.kept"));
+    const auto restore = qScopeGuard([&] {
+        data.remove("small");
+        data.rename("small.kept", "small");
+    });
+    {
+        QFile blocker(data.filePath("small"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    const QStringList before = data.entryList(QDir::Files);
+    const QString report = upload(0);
+    QVERIFY2(report.startsWith("Error:500"), qPrintable(report));
+    QCOMPARE(data.entryList(QDir::Files), before);
 }
 
 void tst_ImageHost::traversal()
