@@ -158,7 +158,6 @@ struct Reader
     // The picture's memory as the server knows it; none when it cannot
     // share memory with this process.
     xcb_shm_seg_t segment = 0;
-    const Pixels *attached = nullptr;
     // A read into that memory still on its way, made only for the server to
     // touch every page of it once ahead of the grab.
     bool warming = false;
@@ -221,7 +220,6 @@ void attachPixels(const Root &root, Reader *reader, Pixels *pixels)
         return;
     }
     reader->segment = segment;
-    reader->attached = pixels;
 }
 
 xcb_shm_get_image_cookie_t requestShared(const Root &root, const Reader &reader)
@@ -308,6 +306,7 @@ struct Prepared
 {
     Pixels *pixels = nullptr;
     size_t bytes = 0;
+    // Its segment, if any, is `pixels`: the grab takes both together.
     Reader reader;
     // Touches the pages of `pixels` while the program goes on preparing;
     // joined before they are read, written or freed.
@@ -414,11 +413,6 @@ QPixmap CDesktopGrabber::grabX11Root(QScreen *screen, Transport transport)
     }
     if (!reader.connection)
         openReader(root, &reader);
-    if (reader.attached != pixels) {
-        endWarmup(&reader);
-        reader.segment = 0;
-        reader.attached = nullptr;
-    }
     if (transport != Transport::Socket)
         attachPixels(root, &reader, pixels);
     // What this program asked of the server before is done before the

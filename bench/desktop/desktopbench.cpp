@@ -197,8 +197,7 @@ DesktopBench::Pen DesktopBench::flameshotPen()
     }
     XDisplay &x = session.display();
     paintDesktop(session);
-    QProcess *process = session.startFlameshot({QStringLiteral("gui")});
-    const qint64 started = process->processId();
+    session.startFlameshot({QStringLiteral("gui")});
     // Its capture view covers the screen; whoever owns it is measured.
     xcb_window_t view = XCB_WINDOW_NONE;
     qint64 pid = 0;
@@ -218,7 +217,6 @@ DesktopBench::Pen DesktopBench::flameshotPen()
         result.error = QStringLiteral("no capture view within 20 s");
         return result;
     }
-    Q_UNUSED(started);
     ProcessProbe::waitIdle(pid);
     result = drag(session, pid, qint64(view), QStringLiteral("p"));
     session.x11().key(QStringLiteral("Escape"));

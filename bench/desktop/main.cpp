@@ -49,6 +49,12 @@ QString programName(DesktopBench::Program program)
     return QStringLiteral("floor (Qt tray icon only)");
 }
 
+QString openGlNote(const QStringList &drivers)
+{
+    return drivers.isEmpty() ? QStringLiteral("no OpenGL driver mapped")
+                             : QStringLiteral("OpenGL mapped: ") + drivers.join(QLatin1Char(' '));
+}
+
 void say(const QString &text)
 {
     std::printf("%s\n", qPrintable(text));
@@ -140,9 +146,7 @@ int main(int argc, char **argv)
                     .arg(r.residentMB, 0, 'f', 1)
                     .arg(r.anonymousMB, 0, 'f', 1)
                     .arg(r.fileMB, 0, 'f', 1)
-                    .arg(r.openGl.isEmpty() ? QStringLiteral("no OpenGL driver mapped")
-                                            : QStringLiteral("OpenGL mapped: ") +
-                                                  r.openGl.join(QLatin1Char(' '))));
+                    .arg(openGlNote(r.openGl)));
             if (counted) {
                 times[k].append(r.toTrayMs);
                 memory[k].append(r.residentMB);
@@ -157,9 +161,7 @@ int main(int argc, char **argv)
                 say(QStringLiteral("  (for the record) flameshot at its own defaults, start-up "
                                    "message shown: %1 MB resident when idle, %2")
                         .arg(r.residentMB, 0, 'f', 1)
-                        .arg(r.openGl.isEmpty() ? QStringLiteral("no OpenGL driver mapped")
-                                                : QStringLiteral("OpenGL mapped: ") +
-                                                      r.openGl.join(QLatin1Char(' '))));
+                        .arg(openGlNote(r.openGl)));
         }
         if (!times[0].isEmpty() && referenceWorks && !times[1].isEmpty()) {
             rows.append({QStringLiteral("5. start-up to tray icon (ref: flameshot)"),
@@ -228,9 +230,7 @@ int main(int argc, char **argv)
                     .arg(pen.cpuPerMoveUs, 0, 'f', 0)
                     .arg(pen.serverPerMoveUs, 0, 'f', 0)
                     .arg(pen.wallMs, 0, 'f', 0)
-                    .arg(pen.openGl.isEmpty() ? QStringLiteral("no OpenGL driver mapped")
-                                              : QStringLiteral("OpenGL mapped: ") +
-                                                    pen.openGl.join(QLatin1Char(' ')))
+                    .arg(openGlNote(pen.openGl))
                     .arg(pen.drawn ? QString() : QStringLiteral(" (NO STROKE SEEN)")));
         };
         QVector<double> ours, reference;

@@ -36,6 +36,14 @@ struct FakeInputRequest
 };
 static_assert(sizeof(FakeInputRequest) == 36, "XTEST FakeInput is 36 bytes");
 
+// The process a _NET_WM_PID property names, or 0.
+qint64 ownerOf(const xcb_get_property_reply_t *property)
+{
+    if (!property || property->format != 32 || xcb_get_property_value_length(property) < 4)
+        return 0;
+    return *static_cast<const quint32 *>(xcb_get_property_value(property));
+}
+
 xcb_extension_t xtestExtension = {"XTEST", 0};
 constexpr quint8 xtestFakeInput = 2;
 
@@ -118,9 +126,7 @@ qint64 XDisplay::pid(xcb_window_t window)
     auto r = reply(xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, window, pidAtom, XCB_ATOM_CARDINAL, 0, 1),
         nullptr));
-    if (!r || r->format != 32 || xcb_get_property_value_length(r.get()) < 4)
-        return 0;
-    return *static_cast<const quint32 *>(xcb_get_property_value(r.get()));
+    return ownerOf(r.get());
 }
 
 QString XDisplay::name(xcb_window_t window)
@@ -164,10 +170,7 @@ QList<xcb_window_t> XDisplay::shownTopLevels(qint64 processId)
     }
     for (int i = 0; i < unknown.size(); ++i) {
         auto r = reply(xcb_get_property_reply(connection, owners.at(i), nullptr));
-        qint64 pid = 0;
-        if (r && r->format == 32 && xcb_get_property_value_length(r.get()) >= 4)
-            pid = *static_cast<const quint32 *>(xcb_get_property_value(r.get()));
-        owner.insert(unknown.at(i), pid);
+        owner.insert(unknown.at(i), ownerOf(r.get()));
     }
     QList<xcb_window_t> result;
     for (xcb_window_t w : shown) {
@@ -243,12 +246,6 @@ void XDisplay::showPatch(const QRect &area, QRgb color)
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
                       XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
     xcb_map_window(connection, window);
-    sync();
-}
-
-void XDisplay::focus(xcb_window_t window)
-{
-    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
     sync();
 }
 

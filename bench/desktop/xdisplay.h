@@ -48,7 +48,6 @@ public:
     void setRootColor(QRgb color);
     void showPatch(const QRect &area, QRgb color);
 
-    void focus(xcb_window_t window);
     void movePointer(const QPoint &to);
     void button(int number, bool press);
     // Waits until the server has handled every request sent so far.

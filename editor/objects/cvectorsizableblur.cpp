@@ -285,14 +285,9 @@ void CVectorSizableBlur::PrepareBackground(QPixmap *composite)
     patch = QPixmap();
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    if (hatch(image)) {
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(image.rect());
-        painter.setBrush(QBrush(Qt::white, Qt::DiagCrossPattern));
-    } else {
-        painter.setBrush(QBrush(Qt::white, Qt::DiagCrossPattern));
-        painter.drawRect(image.rect());
-    }
+    // Hatched already, only the rectangle's outline is left to draw.
+    painter.setBrush(hatch(image) ? QBrush(Qt::NoBrush) : QBrush(Qt::white, Qt::DiagCrossPattern));
+    painter.drawRect(image.rect());
     const QImage layer = blurredLayer(image);
     for (int pass = 0; pass < passes; ++pass)
         painter.drawImage(0, 0, layer);

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -117,9 +118,23 @@ int openDescriptors()
                    .size());
 }
 
+// Takes every client place the server has left; the connections go with
+// the process.
+void takeEveryClientPlace()
+{
+    for (int i = 0; i < 4096; ++i) {
+        xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(connection)) {
+            xcb_disconnect(connection);
+            return;
+        }
+    }
+}
+
 // On the private display: windows up, then every way of grabbing at once.
-// `sharedMemory`: whether the server offers its memory extension.
-int compareOnDisplay(bool sharedMemory)
+// `sharedMemory`: whether the server offers its memory extension; `full`:
+// whether it takes no more clients, so the grab gets no connection of its own.
+int compareOnDisplay(bool sharedMemory, bool full)
 {
     QScreen *screen = QGuiApplication::primaryScreen();
     const QRect desktop = screen->geometry();
@@ -139,6 +154,8 @@ int compareOnDisplay(bool sharedMemory)
         }
     }
     QTest::qWait(300);
+    if (full)
+        takeEveryClientPlace();
 
     // Each way unprepared and prepared: a prepared grab reads into memory
     // made ready beforehand, with a read into it possibly still on its way.
@@ -168,7 +185,7 @@ int compareOnDisplay(bool sharedMemory)
     }
     for (qsizetype i = 0; i < pictures.size(); ++i) {
         const Way &way = ways[i];
-        const bool expected = sharedMemory || way.transport != Transport::SharedMemory;
+        const bool expected = (sharedMemory && !full) || way.transport != Transport::SharedMemory;
         QString failure;
         if (!expected && !pictures.at(i).isNull())
             failure = QLatin1String(way.what) + QStringLiteral(": read without shared memory");
@@ -203,30 +220,37 @@ void tst_CDesktopGrabber::sameAsToolkitOnX11_data()
 {
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<bool>("sharedMemory");
+    QTest::addColumn<bool>("full");
     // Rows that do not fill the last band, an odd width; and 4K.
-    QTest::newRow("1366x770") << QSize(1366, 770) << true;
-    QTest::newRow("3840x2160") << QSize(3840, 2160) << true;
+    QTest::newRow("1366x770") << QSize(1366, 770) << true << false;
+    QTest::newRow("3840x2160") << QSize(3840, 2160) << true << false;
     // As on a server that cannot share memory with the program.
-    QTest::newRow("1366x770 without shared memory") << QSize(1366, 770) << false;
+    QTest::newRow("1366x770 without shared memory") << QSize(1366, 770) << false << false;
+    // The grab's own connection refused: the program's connection reads.
+    QTest::newRow("1366x770, no client place left") << QSize(1366, 770) << true << true;
 }
 
 void tst_CDesktopGrabber::sameAsToolkitOnX11()
 {
     QFETCH(QSize, screen);
     QFETCH(bool, sharedMemory);
+    QFETCH(bool, full);
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
         QFAIL("missing tool: Xvfb");
     X11Session session;
-    const QStringList server =
-        sharedMemory ? QStringList()
-                     : QStringList{QStringLiteral("-extension"), QStringLiteral("MIT-SHM")};
+    QStringList server;
+    if (!sharedMemory)
+        server << QStringLiteral("-extension") << QStringLiteral("MIT-SHM");
+    if (full)
+        server << QStringLiteral("-maxclients") << QStringLiteral("64");
     QVERIFY2(session.start(screen, false, server), qPrintable(session.error()));
     QByteArray output;
+    QStringList arguments{QStringLiteral("--compare-on-display"),
+                          sharedMemory ? QStringLiteral("shared") : QStringLiteral("socket")};
+    if (full)
+        arguments << QStringLiteral("full");
     const int code =
-        session.run(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--compare-on-display"),
-                     sharedMemory ? QStringLiteral("shared") : QStringLiteral("socket")},
-                    &output, 60000);
+        session.run(QCoreApplication::applicationFilePath(), arguments, &output, 60000);
     QVERIFY2(code == 0, output.constData());
 }
 
@@ -245,7 +269,8 @@ int main(int argc, char **argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--compare-on-display") == 0) {
         QApplication app(argc, argv);
-        return compareOnDisplay(argc > 2 && std::strcmp(argv[2], "shared") == 0);
+        return compareOnDisplay(argc > 2 && std::strcmp(argv[2], "shared") == 0,
+                                argc > 3 && std::strcmp(argv[3], "full") == 0);
     }
     QApplication app(argc, argv);
     tst_CDesktopGrabber test;
