@@ -30,6 +30,8 @@ private slots:
     void triggerCapturesAfterTimer();
     void multiModeCapturesIntoOneMainWindow();
     void multiModeClipboardCapture();
+    void preparedMainWindowOnlyWhileCurrent_data();
+    void preparedMainWindowOnlyWhileCurrent();
     void mainWindowForgottenWhenDestroyed();
     void trayEndClosesMainWindow();
     void delayedCaptureReadsInterval_data();
@@ -164,6 +166,47 @@ void tst_SystemTray::multiModeClipboardCapture()
     QVERIFY(form->windowTitle().startsWith(QStringLiteral("clipboard_screenshot_")));
     QCOMPARE(form->screen->size(), QSize(66, 50));
     QVERIFY(tray.currentExtendedEditor()->isVisible());
+}
+
+void tst_SystemTray::preparedMainWindowOnlyWhileCurrent_data()
+{
+    QTest::addColumn<QVariant>("storedSize"); // written during the timer; null: nothing
+    QTest::addColumn<bool>("preparedUsed");
+    QTest::newRow("nothing changed") << QVariant() << true;
+    QTest::newRow("size stored during the timer") << QVariant(QSize(700, 500)) << false;
+}
+
+void tst_SystemTray::preparedMainWindowOnlyWhileCurrent()
+{
+    QFETCH(QVariant, storedSize);
+    QFETCH(bool, preparedUsed);
+    setSingleMode(false);
+    SystemTray tray;
+    tray.NormalScreenShot();
+    // Within the timer a hidden main window is built ahead of the capture.
+    QPointer<MainWindow> prepared;
+    QTRY_VERIFY_WITH_TIMEOUT(([&] {
+                                 for (QWidget *w : QApplication::topLevelWidgets())
+                                     if (auto *m = qobject_cast<MainWindow *>(w))
+                                         prepared = m;
+                                 return !prepared.isNull();
+                             }()),
+                             200);
+    QVERIFY(!prepared->isVisible());
+    QVERIFY(!tray.currentExtendedEditor());
+    if (storedSize.isValid())
+        QSettings(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane"))
+            .setValue(QStringLiteral("MainWindowSize"), storedSize);
+
+    QTRY_VERIFY(tray.currentExtendedEditor());
+    MainWindow *shown = tray.currentExtendedEditor();
+    QCOMPARE(shown == prepared.data(), preparedUsed);
+    // A stale one is gone, and what is shown follows the settings as they are now.
+    QCOMPARE(prepared.isNull(), !preparedUsed);
+    QVERIFY(shown->isVisible());
+    QCOMPARE(shown->area()->subWindowList().size(), 1);
+    if (storedSize.isValid())
+        QCOMPARE(shown->size(), storedSize.toSize());
 }
 
 void tst_SystemTray::mainWindowForgottenWhenDestroyed()
