@@ -71,12 +71,15 @@ void CVectorObject::drawSelectionMarks(QPainter *painter, const QRectF &r) const
         scaledHandle = handlePixmap.scaledToWidth(5, Qt::FastTransformation);
         scaledHandleKey = handlePixmap.cacheKey();
     }
-    const QPixmap &mark = scaledHandle;
+    for (const QPointF &corner : selectionMarkCorners(r))
+        painter->drawPixmap(corner, scaledHandle);
+}
+
+std::array<QPointF, 4> CVectorObject::selectionMarkCorners(const QRectF &r)
+{
     const qreal x = r.x(), y = r.y(), w = r.width(), h = r.height();
-    painter->drawPixmap(QPointF(x - 5, y - 5), mark);
-    painter->drawPixmap(QPointF(x - 5, y + h + 1), mark);
-    painter->drawPixmap(QPointF(x + w + 1, y - 5), mark);
-    painter->drawPixmap(QPointF(x + w + 1, y + h + 1), mark);
+    return {QPointF(x - 5, y - 5), QPointF(x - 5, y + h + 1), QPointF(x + w + 1, y - 5),
+            QPointF(x + w + 1, y + h + 1)};
 }
 
 bool CVectorObject::DescribeDrawing(QList<DrawnPart> *) const
@@ -132,11 +135,8 @@ QList<QRectF> CVectorObject::selectionMarkBounds(const QRectF &r) const
     const qreal w = 5, h = handlePixmap.width() > 0
                                ? std::ceil(5.0 * handlePixmap.height() / handlePixmap.width())
                                : 0;
-    const qreal x = r.x(), y = r.y();
     QList<QRectF> marks;
-    for (const QPointF &corner :
-         {QPointF(x - 5, y - 5), QPointF(x - 5, y + r.height() + 1),
-          QPointF(x + r.width() + 1, y - 5), QPointF(x + r.width() + 1, y + r.height() + 1)})
+    for (const QPointF &corner : selectionMarkCorners(r))
         marks.append(QRectF(corner, QSizeF(w, h)).adjusted(-1, -1, 1, 1));
     return marks;
 }

@@ -11,6 +11,7 @@
 #include <QPointF>
 #include <QRectF>
 
+#include <array>
 #include <type_traits>
 
 class QMouseEvent;
@@ -94,6 +95,9 @@ protected:
     QList<QRectF> selectionMarkBounds(const QRectF &controlRect) const;
 
 private:
+    // Where drawSelectionMarks puts the four marks around controlRect.
+    static std::array<QPointF, 4> selectionMarkCorners(const QRectF &controlRect);
+
     mutable QPixmap scaledHandle;
     mutable qint64 scaledHandleKey = 0;
 

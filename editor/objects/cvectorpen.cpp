@@ -224,14 +224,15 @@ QList<QRectF> CVectorPen::GrowthArea() const
     if (n > 0)
         area.append(pointsBounds(points, qMax(0, n - 3), n, strokeReach(penWidth)));
     // Only the marks that moved: a stroke grows at one or two sides at a time.
-    if (hitRect != hitRectBefore && state != osIdle) {
+    // Compared exactly, as QRectF's == is not: a mark at a slightly other
+    // place may round otherwise.
+    const auto same = [](const QRectF &a, const QRectF &b) {
+        return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() &&
+               a.height() == b.height();
+    };
+    if (state != osIdle && !same(hitRect, hitRectBefore)) {
         const QList<QRectF> before = selectionMarkBounds(hitRectBefore),
                             after = selectionMarkBounds(hitRect);
-        // Compared exactly: a mark at a slightly other place may round otherwise.
-        const auto same = [](const QRectF &a, const QRectF &b) {
-            return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() &&
-                   a.height() == b.height();
-        };
         for (qsizetype i = 0; i < after.size(); ++i)
             if (!same(before.at(i), after.at(i)))
                 area << before.at(i) << after.at(i);

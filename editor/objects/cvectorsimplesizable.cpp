@@ -108,12 +108,9 @@ void CVectorSimpleSizable::MoveBy(int dx, int dy, QRectF area)
 
 void CVectorSimpleSizable::Draw(QPainter *painter)
 {
-    const int hw = addonPixmap.width() / 2;
-    const int hh = addonPixmap.height() / 2;
     QPainterPath circle;
-    circle.addEllipse(QRectF(startPoint.x() - hw, startPoint.y() - hh, 48.0, 48.0));
-    // int() truncates toward zero, which is where the picture is placed.
-    const QPoint picturePos(int(startPoint.x() - hw), int(startPoint.y() - hh));
+    circle.addEllipse(badgeCircle());
+    const QPoint picturePos = badgePicturePosition();
 
     if (addon == daCounter) {
         painter->setRenderHint(QPainter::Antialiasing, true);
@@ -131,9 +128,27 @@ void CVectorSimpleSizable::Draw(QPainter *painter)
     }
 
     if (state != osIdle) {
-        painter->drawPixmap(QPoint(int(startPoint.x() - 6), int(startPoint.y() - 6)), handlePixmap);
-        painter->drawPixmap(QPoint(int(endPoint.x() - 6), int(endPoint.y() - 6)), handlePixmap);
+        painter->drawPixmap(handlePosition(startPoint), handlePixmap);
+        painter->drawPixmap(handlePosition(endPoint), handlePixmap);
     }
+}
+
+QRectF CVectorSimpleSizable::badgeCircle() const
+{
+    return QRectF(startPoint.x() - addonPixmap.width() / 2,
+                  startPoint.y() - addonPixmap.height() / 2, 48.0, 48.0);
+}
+
+QPoint CVectorSimpleSizable::badgePicturePosition() const
+{
+    // int() truncates toward zero, which is where the picture is placed.
+    return QPoint(int(startPoint.x() - addonPixmap.width() / 2),
+                  int(startPoint.y() - addonPixmap.height() / 2));
+}
+
+QPoint CVectorSimpleSizable::handlePosition(QPointF end)
+{
+    return QPoint(int(end.x() - 6), int(end.y() - 6));
 }
 
 QFont CVectorSimpleSizable::counterFont() const
@@ -159,7 +174,7 @@ bool CVectorSimpleSizable::DescribeDrawing(QList<DrawnPart> *parts) const
         DrawnPart handle;
         addValues(&handle.state, selected);
         if (selected) {
-            const QPoint at(int(end.x() - 6), int(end.y() - 6));
+            const QPoint at = handlePosition(end);
             handle.bounds = QRectF(at, QSizeF(handlePixmap.size())).adjusted(-1, -1, 1, 1);
             addValues(&handle.state, at);
             addPixmap(&handle.state, handlePixmap);
@@ -171,15 +186,11 @@ bool CVectorSimpleSizable::DescribeDrawing(QList<DrawnPart> *parts) const
     const bool badged = addon >= daBug && addon <= daRightMouse;
     addValues(&badge.state, badged);
     if (badged) {
-        const int hw = addonPixmap.width() / 2;
-        const int hh = addonPixmap.height() / 2;
         // The circle's 2-pixel stroke and its shadow, and the picture.
-        badge.bounds =
-            QRectF(startPoint.x() - hw, startPoint.y() - hh, 48.0, 48.0)
-                .adjusted(-3, -3, 4, 4)
-                .united(QRectF(QPointF(int(startPoint.x() - hw), int(startPoint.y() - hh)),
-                               QSizeF(addonPixmap.size()))
-                            .adjusted(-1, -1, 1, 1));
+        badge.bounds = badgeCircle()
+                           .adjusted(-3, -3, 4, 4)
+                           .united(QRectF(badgePicturePosition(), QSizeF(addonPixmap.size()))
+                                       .adjusted(-1, -1, 1, 1));
         addValues(&badge.state, startPoint, addon);
         addColor(&badge.state, penColor);
         addPixmap(&badge.state, addonPixmap);

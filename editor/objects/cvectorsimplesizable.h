@@ -43,6 +43,10 @@ protected:
     void reportPoints();
 
 private:
+    // Where Draw puts the badge's circle and picture, and an end's handle.
+    QRectF badgeCircle() const;
+    QPoint badgePicturePosition() const;
+    static QPoint handlePosition(QPointF end);
     // The number of a numbered arrow: its font, its text and where it starts.
     QFont counterFont() const;
     QString counterText() const;

@@ -151,17 +151,20 @@ void moveWithButton(QWidget *w, QPointF pos, Qt::KeyboardModifiers mods = Qt::No
     QCoreApplication::sendEvent(w, &move);
 }
 
-// Counts the paints a widget gets.
+// Counts the paints a widget gets, and gathers what they paint.
 class PaintCounter : public QObject
 {
 public:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++paints;
+            region += static_cast<QPaintEvent *>(event)->region();
+        }
         return false;
     }
     int paints = 0;
+    QRegion region;
 };
 
 enum Change
@@ -664,6 +667,8 @@ void tst_CScreenPaint::burstOfMovesIsOnePaint()
     // The moves all go in one pass; the paint they ask for follows.
     QTest::qWait(50);
     QCOMPARE(counter.paints, 1);
+    // Only what the moves changed, not the whole canvas.
+    QVERIFY(!(QRegion(screen.rect()) - counter.region).isEmpty());
     if (stroke)
         QCOMPARE(find<CVectorPen>(&screen, 2)->points.size(), 100);
     const OnScreen now = compareOnScreen(&screen);
