@@ -86,22 +86,6 @@ QList<DrawnObject> describe(const QList<CVectorObject *> &order)
         DrawnObject drawn;
         drawn.object = object;
         drawn.described = object->DescribeDrawing(&drawn.parts);
-        // The patch is the one thing a blur draws that its frame does not
-        // describe: a picture inside the frame, and the outline it gets while
-        // selected.
-        if (drawn.described && object->type == dtBlur) {
-            if (const auto *blur = dynamic_cast<const CVectorSizableBlur *>(object)) {
-                DrawnPart patch;
-                patch.bounds = blur->rect.adjusted(-2, -2, 2, 2);
-                const bool selected = blur->state != osIdle;
-                const qint64 key = blur->patch.cacheKey();
-                const QRgba64 color = blur->penColor.rgba64();
-                patch.state.append(reinterpret_cast<const char *>(&key), sizeof key);
-                patch.state.append(reinterpret_cast<const char *>(&color), sizeof color);
-                patch.state.append(char(selected));
-                drawn.parts.append(patch);
-            }
-        }
         scene.append(drawn);
     }
     return scene;

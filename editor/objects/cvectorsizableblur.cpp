@@ -309,6 +309,20 @@ void CVectorSizableBlur::Draw(QPainter *painter)
     CVectorSizable::Draw(painter);
 }
 
+bool CVectorSizableBlur::DescribeDrawing(QList<DrawnPart> *parts) const
+{
+    if (!CVectorSizable::DescribeDrawing(parts))
+        return false;
+    // The patch is the one thing drawn here that the frame does not
+    // describe: a picture inside the frame, and the outline it gets while
+    // selected.
+    DrawnPart patchPart;
+    patchPart.bounds = rect.adjusted(-2, -2, 2, 2);
+    addValues(&patchPart.state, patch.cacheKey(), penColor.rgba64(), state != osIdle);
+    parts->append(patchPart);
+    return true;
+}
+
 bool CVectorSizableBlur::MousePress(QMouseEvent *event)
 {
     QPainterPath body;

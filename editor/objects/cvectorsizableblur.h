@@ -11,6 +11,7 @@ public:
     CVectorSizableBlur(QPointF pressPoint, int penWidth, const QColor &color);
 
     void Draw(QPainter *painter) override;
+    bool DescribeDrawing(QList<DrawnPart> *parts) const override;
     void PrepareBackground(QPixmap *composite) override;
     // The part of the composed image that PrepareBackground cuts: rect
     // rounded to whole pixels (the copy keeps only what lies on the image).
