@@ -493,8 +493,7 @@ void CScreen::paintEvent(QPaintEvent *event)
     const QList<QRect> &wide = cache.wide;
 
     const QRegion exposed = event->region() & everything;
-    const QRect pictureArea =
-        QRect(singleEditor ? QPoint(0, 0) : QPoint(1, 1), picture.size()) & everything;
+    const QRect pictureArea = QRect(pictureOffset(), picture.size()) & everything;
     QPoint offset;
     const QImage *device = reusableDevice(painter, &offset);
     if (cache.opaqueKey != picture.cacheKey()) {
@@ -935,15 +934,38 @@ void CScreen::showEvent(QShowEvent *)
         toolBar->setVisible(true);
 }
 
-// Composition. Canvas coordinates are taken as picture coordinates in both
-// modes, so a document's composed picture sits one pixel off its view.
+// Composition. Objects lie in canvas coordinates, the picture at
+// pictureOffset() on the canvas: the composed picture and the crop shift the
+// objects by that much, so that they cover the pixels they cover on screen.
+
+QPoint CScreen::pictureOffset() const
+{
+    return singleEditor ? QPoint(0, 0) : QPoint(1, 1);
+}
 
 QPixmap CScreen::composedPicture() const
 {
     QPixmap composed = picture.copy();
+    // Selection marks are the screen's: drawn unselected here, and the
+    // selection is given back unchanged.
+    QList<int> states;
+    states.reserve(objects.size());
+    for (CVectorObject *object : objects) {
+        states.append(object->state);
+        object->state = osIdle;
+    }
+    const QPoint offset = pictureOffset();
     QPainter painter(&composed);
-    for (CVectorObject *object : objects)
+    for (CVectorObject *object : objects) {
+        // The watermark's anchor is a corner of the picture's own rectangle.
+        painter.setTransform(object->type == dtWatermark
+                                 ? QTransform()
+                                 : QTransform::fromTranslate(-offset.x(), -offset.y()));
         object->Draw(&painter);
+    }
+    painter.end();
+    for (qsizetype i = 0; i < objects.size(); ++i)
+        objects.at(i)->state = states.at(i);
     return composed;
 }
 
@@ -1058,21 +1080,29 @@ void CScreen::slot_CVectorObject_Cropped(QRectF CropArea)
         crop->deleteLater();
     }
 
+    // The frame in picture coordinates: it cuts the pixels it shows.
+    const QPoint offset = pictureOffset();
     const qreal x = CropArea.x(), y = CropArea.y();
     const qreal w = qMin(CropArea.width(), qreal(picture.width()));
     const qreal h = qMin(CropArea.height(), qreal(picture.height()));
-    const QRect cut(qRound(x), qRound(y), qRound(w), qRound(h));
+    const QRect cut(qRound(x) - offset.x(), qRound(y) - offset.y(), qRound(w), qRound(h));
+    // What the frame holds of the picture: a document's frame may start on
+    // the one-pixel border around it.
+    const QRect kept = cut & picture.rect();
     const QSize canvasSize(int(CropArea.width()), int(CropArea.height()));
     // A click with the crop tool gives an empty frame, which would copy the
-    // whole picture, shift every object and shrink the canvas to nothing.
-    if (cut.isEmpty() || canvasSize.isEmpty()) {
+    // whole picture, shift every object and shrink the canvas to nothing;
+    // a frame that holds none of the picture would leave no picture.
+    if (cut.isEmpty() || kept.isEmpty() || canvasSize.isEmpty()) {
         update();
         return;
     }
 
-    picture = picture.copy(cut);
+    picture = picture.copy(kept);
+    // Every object keeps to the pixels under it: the first pixel kept goes
+    // where the picture starts.
     for (CVectorObject *object : std::as_const(objects))
-        object->MoveBy(qRound(-x), qRound(-y), QRectF(x, y, w, h));
+        object->MoveBy(-kept.x(), -kept.y(), QRectF(x - offset.x(), y - offset.y(), w, h));
     const QPoint screenPos = mapToGlobal(QPoint(qRound(x), qRound(y)));
     setMinimumSize(canvasSize);
     resize(canvasSize);

@@ -19,7 +19,9 @@ class QSettings;
 // The annotation canvas: one picture with a list of drawing objects over it.
 // Built either as the stand-alone editor window (with its own floating tool
 // bar) or as the canvas of a document, which draws the picture inside a
-// one-pixel frame. Object geometry is kept in widget coordinates in both modes.
+// one-pixel frame. Object geometry is kept in widget coordinates in both modes;
+// the saved picture and the crop read it shifted by pictureOffset(), so they
+// take the pixels the objects cover on screen.
 class CScreen : public QWidget
 {
     Q_OBJECT
@@ -78,6 +80,11 @@ private:
     void createObject(QMouseEvent *event);
     void selectWalk(QMouseEvent *event);
     void deselectAll();
+    // Where the picture's top-left pixel lies on the canvas: inside the
+    // document's one-pixel frame, at the origin in the single editor.
+    QPoint pictureOffset() const;
+    // The picture with every object drawn over it as it lies on the canvas,
+    // unselected: what is saved and uploaded.
     QPixmap composedPicture() const;
     // What a blur object's patch is cut from, and the picture's share of a
     // blur source when only the given rectangles of it are read.
@@ -86,6 +93,8 @@ private:
     void saveFromDialog();
 
     QString saveError;
+    // An upload was started and has not reported yet.
+    bool uploadRunning = false;
 
     // What paintEvent painted last, kept so that a paint redraws only what
     // changed since.

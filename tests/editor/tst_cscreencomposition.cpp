@@ -71,7 +71,6 @@ private slots:
 
     void composedPictureIgnoresTheFrame_data();
     void composedPictureIgnoresTheFrame();
-    void selectedObjectIsSavedWithItsHandles();
 
     void crop_data();
     void crop();
@@ -143,44 +142,20 @@ void tst_CScreenComposition::composedPictureIgnoresTheFrame()
     const QImage view = shot(&screen);
     QCOMPARE(view.pixel(20, 20), QColor(Qt::green).rgb());
 
-    // Canvas coordinates are picture coordinates in the file, in both modes.
+    // Objects land on the picture pixels they cover on screen: a document
+    // shows its picture one pixel right and down, inside the frame. The
+    // watermark, anchored on the picture's own corners, stays where it was.
+    const QPoint offset = single ? QPoint(0, 0) : QPoint(1, 1);
     QImage expected = argb(source);
     {
         QPainter p(&expected);
-        p.fillRect(QRect(10, 10, 20, 20), Qt::blue);
-        p.fillRect(QRect(40, 30, 3, 3), Qt::red);
+        p.fillRect(QRect(10, 10, 20, 20), Qt::green);
+        p.fillRect(QRect(10, 10, 20, 20).translated(-offset), Qt::blue);
+        p.fillRect(QRect(40, 30, 3, 3).translated(-offset), Qt::red);
     }
     QCOMPARE(savedImage(&screen, dir.filePath("composed.png")), expected);
-    // The document shows the dot one pixel up and left of where it lands
-    // in the file.
-    const QImage pic = argb(source);
-    QCOMPARE(view.pixel(41, 31), QColor(Qt::red).rgb());
-    QCOMPARE(view.pixel(43, 33), single ? pic.pixel(43, 33) : pic.pixel(42, 32));
-}
-
-void tst_CScreenComposition::selectedObjectIsSavedWithItsHandles()
-{
-    CScreen screen(nullptr, true);
-    screen.NewImage(200, 150);
-    screen.show();
-    screen.ApplyTool(dtRectangle);
-    drag(&screen, QPoint(40, 40), QPoint(140, 110));
-    CVectorObject *rectangle = screen.objects.first();
-    const QPixmap handle = rectangle->handlePixmap;
-    if (handle.isNull())
-        QSKIP("the handle picture is not built in");
-
-    const QImage idle = savedImage(&screen, dir.filePath("idle.png"));
-    click(&screen, QPoint(40, 70));
-    QCOMPARE(rectangle->state, int(osMoving));
-    const QImage selected = savedImage(&screen, dir.filePath("selected.png"));
-    QVERIFY(idle != selected);
-    // The top-left handle: every opaque pixel of the handle picture.
-    const QImage h = argb(handle);
-    for (int y = 0; y < h.height(); ++y)
-        for (int x = 0; x < h.width(); ++x)
-            if (qAlpha(h.pixel(x, y)) == 255)
-                QCOMPARE(selected.pixel(36 + x, 36 + y), h.pixel(x, y));
+    QCOMPARE(view.copy(QRect(35, 25, 15, 15)),
+             expected.copy(QRect(35, 25, 15, 15).translated(-offset)));
 }
 
 void tst_CScreenComposition::crop_data()
@@ -191,15 +166,17 @@ void tst_CScreenComposition::crop_data()
     QTest::addColumn<QRect>("cut");
     QTest::addColumn<QSize>("canvas");
 
+    // A document's frame cuts the pixels it shows: its picture lies one
+    // pixel right and down, inside the frame.
     QTest::newRow("inside, single")
         << true << QPoint(10, 20) << QPoint(50, 60) << QRect(10, 20, 40, 40) << QSize(40, 40);
     QTest::newRow("inside, document")
-        << false << QPoint(10, 20) << QPoint(50, 60) << QRect(10, 20, 40, 40) << QSize(40, 40);
+        << false << QPoint(10, 20) << QPoint(50, 60) << QRect(9, 19, 40, 40) << QSize(40, 40);
     // The canvas takes the frame's full size; the picture only the part inside.
     QTest::newRow("partly outside, single")
         << true << QPoint(70, 50) << QPoint(130, 100) << QRect(70, 50, 30, 30) << QSize(60, 50);
     QTest::newRow("partly outside, document")
-        << false << QPoint(70, 50) << QPoint(130, 100) << QRect(70, 50, 30, 30) << QSize(60, 50);
+        << false << QPoint(70, 50) << QPoint(130, 100) << QRect(69, 49, 31, 31) << QSize(60, 50);
 }
 
 void tst_CScreenComposition::crop()
@@ -230,9 +207,10 @@ void tst_CScreenComposition::crop()
     QCOMPARE(screen.minimumSize(), canvas);
     QCOMPARE(screen.objects, QList<CVectorObject *>({object}));
     QCOMPARE(object->moves.size(), 1);
-    QCOMPARE(object->moves.first().delta, -from);
+    QCOMPARE(object->moves.first().delta, -cut.topLeft());
     const QSizeF frame(to.x() - from.x(), to.y() - from.y());
-    QCOMPARE(object->moves.first().area, QRectF(QPointF(from), frame.boundedTo(QSizeF(100, 80))));
+    QCOMPARE(object->moves.first().area,
+             QRectF(QPointF(cut.topLeft()), frame.boundedTo(QSizeF(100, 80))));
     if (single)
         QTRY_COMPARE(screen.mapToGlobal(QPoint(0, 0)), anchorOnScreen);
 }
@@ -319,7 +297,8 @@ void tst_CScreenComposition::blurSourceAfterCropHoldsAllFrameLines()
     screen.NewImage(60, 40);
     auto *blur = new FakeObject("blur", &log, dtBlur);
     screen.objects << blur;
-    screen.slot_CVectorObject_Cropped(QRectF(0, 0, 30, 20));
+    // The frame of the picture's first 30 x 20 pixels, shown at (1, 1).
+    screen.slot_CVectorObject_Cropped(QRectF(1, 1, 30, 20));
     QCOMPARE(screen.size(), QSize(30, 20));
 
     screen.UpdateBlurs();
@@ -442,7 +421,8 @@ void tst_CScreenComposition::pngSaveIsCompressedAndExact()
         mark->color = Qt::red;
         screen.objects << mark;
         QPainter p(&expected);
-        p.fillRect(mark->area, Qt::red);
+        // Where the document shows it, inside its frame.
+        p.fillRect(mark->area.translated(-1, -1), Qt::red);
     }
 
     const QString file = dir.filePath("exact.png");

@@ -3,6 +3,7 @@
 #include "cscreen.h"
 #include "csettings.h"
 #include "ctoolaction.h"
+#include "cvectorobject.h"
 #include "mainwindow.h"
 #include "modaldriver.h"
 #include "testsettings.h"
@@ -330,10 +331,17 @@ void tst_MainWindow::saveComesBeforeReset()
     QVERIFY(tool(w, dtDelete)->isEnabled());
 
     const QString selected = dir.filePath(QStringLiteral("selected.png"));
-    ModalDriver first(ModalDriver::chooseFile(selected));
+    CVectorObject *rectangle = form->screen->objects.first();
+    int stateAtSave = osIdle;
+    ModalDriver first([&](QWidget *dialog) {
+        stateAtSave = rectangle->state;
+        ModalDriver::chooseFile(selected)(dialog);
+    });
     tool(w, dtSave)->trigger();
     QVERIFY(first.seen());
+    QVERIFY2(stateAtSave != osIdle, "the save ran after the reset");
     // The reset that follows the save deselected the object and dropped Delete.
+    QCOMPARE(rectangle->state, int(osIdle));
     QVERIFY(!tool(w, dtDelete)->isEnabled());
     QVERIFY(!tool(w, dtSave)->isChecked());
 
@@ -342,11 +350,11 @@ void tst_MainWindow::saveComesBeforeReset()
     tool(w, dtSave)->trigger();
     QVERIFY(second.seen());
 
-    const QImage withHandles = QImage(selected);
-    const QImage without = QImage(plain);
-    QVERIFY(!withHandles.isNull());
-    QCOMPARE(withHandles.size(), QSize(200, 150));
-    QVERIFY2(withHandles != without, "the first save ran after the reset");
+    // Handles are never saved: both files hold the same picture.
+    const QImage withSelection = QImage(selected);
+    QVERIFY(!withSelection.isNull());
+    QCOMPARE(withSelection.size(), QSize(200, 150));
+    QCOMPARE(withSelection, QImage(plain));
 }
 
 void tst_MainWindow::uploadReenabledOnlyByFinalReport()
