@@ -694,12 +694,14 @@ void CScreen::createObject(QMouseEvent *event)
     case dtText: {
         textDialog->setModal(true);
         textDialog->SetText(QString());
+        // The dialog shows the font the text gets, not that of the last text
+        // edited; a font picked there is stored by the dialog and taken here.
+        textDialog->SetFont(font);
         const bool accepted = textDialog->exec() == QDialog::Accepted;
         CVectorText *text = nullptr;
         if (accepted) {
-            // The font read at the press, not the dialog's: a font picked in
-            // the dialog applies from the next text on.
-            text = new CVectorText(font, point, textDialog->GetText(), width, color);
+            text =
+                new CVectorText(textDialog->GetFont(), point, textDialog->GetText(), width, color);
             objects.append(text);
             connect(text, &CVectorObject::DoubleClick, this, &CScreen::slot_TextDoubleClick);
             text->state = osIdle;

@@ -24,6 +24,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -108,6 +110,8 @@ private slots:
     void textFlow();
     void doubleClickEditsText_data();
     void doubleClickEditsText();
+    void fontPickedInTheTextDialog_data();
+    void fontPickedInTheTextDialog();
     void resetLoopThroughFloatingBar();
     void addPicture_data();
     void addPicture();
@@ -760,13 +764,13 @@ void tst_CScreen::textFlow()
     screen->ApplyTool(dtText);
     QSignalSpy disabled(screen.get(), &CScreen::signal_DisableAction);
     QString shownText = "unset";
+    QFont shownFont;
     ModalDriver driver([&](QWidget *w) {
         auto *dialog = qobject_cast<CDialogTextEditor *>(w);
         QVERIFY(dialog);
         shownText = dialog->GetText();
+        shownFont = dialog->GetFont();
         dialog->SetText(typed);
-        // A font picked now serves the next text, not this one.
-        dialog->SetFont(QFont(QStringLiteral("DejaVu Serif"), 40));
         if (accept)
             dialog->accept();
         else
@@ -775,6 +779,7 @@ void tst_CScreen::textFlow()
     click(screen.get(), QPoint(50, 60), mods);
     QVERIFY(driver.seen());
     QCOMPARE(shownText, QString());
+    QCOMPARE(shownFont, stored);
 
     QCOMPARE(screen->currentTool, dtNone);
     QCOMPARE(disabled.size(), 1);
@@ -845,6 +850,66 @@ void tst_CScreen::doubleClickEditsText()
 
     // Not a text: nothing happens.
     screen->slot_TextDoubleClick(nullptr);
+}
+
+void tst_CScreen::fontPickedInTheTextDialog_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("confirmed") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+// The font dialog answers through its seam; the text dialog's Font button
+// opens it while a new text is typed.
+void tst_CScreen::fontPickedInTheTextDialog()
+{
+    QFETCH(bool, confirm);
+    const QFont stored(QStringLiteral("DejaVu Sans"), 12);
+    const QFont picked(QStringLiteral("DejaVu Serif"), 40);
+    {
+        std::unique_ptr<QSettings> s(TestSettings::open());
+        s->setValue("DefaultFont", stored);
+    }
+    const CDialogTextEditor::FontChooser original = CDialogTextEditor::fontChooser;
+    CDialogTextEditor::fontChooser = [&](bool *ok, const QFont &initial, QWidget *) {
+        *ok = confirm;
+        return confirm ? picked : initial;
+    };
+    const auto restore = qScopeGuard([&] { CDialogTextEditor::fontChooser = original; });
+
+    Shown screen(false);
+    // A text in another font, edited last: the dialog still holds its font.
+    const QFont other(QStringLiteral("DejaVu Sans Mono"), 20);
+    screen->textDialog->SetFont(other);
+
+    const auto newText = [&](const QString &typed, bool pickFont) -> CVectorText * {
+        screen->ApplyTool(dtText);
+        ModalDriver driver([&](QWidget *w) {
+            auto *dialog = qobject_cast<CDialogTextEditor *>(w);
+            dialog->SetText(typed);
+            if (pickFont)
+                dialog->findChild<QPushButton *>(QStringLiteral("btnFont"))->click();
+            dialog->accept();
+        });
+        const qsizetype before = screen->objects.size();
+        click(screen.get(), QPoint(40, 60 + 40 * int(before)));
+        if (!driver.seen() || screen->objects.size() != before + 1)
+            return nullptr;
+        return dynamic_cast<CVectorText *>(screen->objects.last());
+    };
+
+    const QFont expected = confirm ? picked : stored;
+    CVectorText *text = newText(QStringLiteral("first"), true);
+    QVERIFY(text);
+    QCOMPARE(text->GetFont().family(), expected.family());
+    QCOMPARE(text->GetFont().pointSize(), expected.pointSize());
+    // The stored font follows the pick, and so does the next text.
+    std::unique_ptr<QSettings> s(TestSettings::open());
+    QCOMPARE(s->value("DefaultFont").value<QFont>(), expected);
+    CVectorText *next = newText(QStringLiteral("second"), false);
+    QVERIFY(next);
+    QCOMPARE(next->GetFont().family(), expected.family());
+    QCOMPARE(next->GetFont().pointSize(), expected.pointSize());
 }
 
 void tst_CScreen::resetLoopThroughFloatingBar()
