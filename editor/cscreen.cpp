@@ -376,8 +376,14 @@ CScreen::~CScreen()
 {
     while (!objects.isEmpty())
         delete objects.takeFirst();
+    // An upload still running ends with its uploader and never reports; the
+    // Upload button, which waits for that report, is given back here. Nothing
+    // the uploader says while it goes may reach a canvas half torn down.
+    disconnect(uploader, nullptr, this, nullptr);
     delete uploader;
     uploader = nullptr;
+    if (uploadRunning)
+        emit signal_EnableAction(dtUpload);
     if (singleEditor)
         settings->setValue(QStringLiteral("ToolBarPosition"), toolBar->pos());
 }
@@ -1139,14 +1145,19 @@ void CScreen::slot_StartUpload()
     const QPixmap composed = composedPicture();
     emit ShowMessageInTray(
         tr("Uploading") + QStringLiteral("\n") + QStringLiteral("Please wait..."), false);
+    uploadRunning = true;
     uploader->StartUpload(composed);
 }
 
 void CScreen::slot_CUploader_LinkReceived(QString Link)
 {
+    uploadRunning = false;
     emit ShowMessageInTray(Link, true);
-    if (singleEditor) {
-        toolBar->slot_EnableAction(dtUpload);
+    if (!singleEditor)
+        return;
+    toolBar->slot_EnableAction(dtUpload);
+    // Only a link ends the work: after an error the capture and its objects
+    // stay, to be uploaded again or saved.
+    if (!Link.startsWith(QLatin1String("Error:")))
         close();
-    }
 }

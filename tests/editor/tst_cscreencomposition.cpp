@@ -559,15 +559,26 @@ void tst_CScreenComposition::upload()
     QCOMPARE(tray.size(), 2);
     QCOMPARE(tray.at(1).at(0).toString(), QStringLiteral("Error:Connection refused"));
     QCOMPARE(tray.at(1).at(1).toBool(), true);
-    if (single) {
+    if (single)
         QVERIFY(uploadAction->isEnabled());
-        QVERIFY(!guard.isNull()); // closed, deleted later
-        QTRY_VERIFY(guard.isNull());
-    } else {
-        QTest::qWait(20);
-        QVERIFY(!guard.isNull());
+    // An error leaves the editor open, to try again.
+    QTest::qWait(20);
+    QVERIFY(!guard.isNull());
+    QVERIFY(screen->isVisible());
+    if (!single) {
         delete screen;
+        return;
     }
+    // Only a link report closes it.
+    uploadAction->setEnabled(false);
+    const QString link = QStringLiteral("Link to your screenshot:\nhttp://host/a.png");
+    emit screen->uploader->LinkReceived(link);
+    QCOMPARE(tray.size(), 3);
+    QCOMPARE(tray.at(2).at(0).toString(), link);
+    QCOMPARE(tray.at(2).at(1).toBool(), true);
+    QVERIFY(uploadAction->isEnabled());
+    QVERIFY(!guard.isNull()); // closed, deleted later
+    QTRY_VERIFY(guard.isNull());
 }
 
 QTEST_MAIN(tst_CScreenComposition)
