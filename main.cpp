@@ -6,30 +6,74 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QProcessEnvironment>
 #include <QSystemTrayIcon>
 #include <QTranslator>
 
 #include <cstdio>
 #include <memory>
+#include <vector>
+#include <xcb/xcb.h>
+
+namespace {
+
+bool xServerAnswers(const QString &display)
+{
+    xcb_connection_t *connection = xcb_connect(display.toLocal8Bit().constData(), nullptr);
+    const bool answers = !xcb_connection_has_error(connection);
+    xcb_disconnect(connection);
+    return answers;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     Q_INIT_RESOURCE(quorvane);
 
+    QStringList rawArguments;
+    for (int i = 0; i < argc; ++i)
+        rawArguments << QString::fromLocal8Bit(argv[i]);
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+
     // Declared first so the segment is released last, when main returns.
     std::unique_ptr<CSingleInstance> instance;
     if (!CSingleInstance::skipsInstanceTest(argc, argv)) {
-        instance = std::make_unique<CSingleInstance>();
-        if (!instance->acquire())
+        instance = std::make_unique<CSingleInstance>(CSingleInstance::defaultKey(
+            CCommandLineOptions::displaySession(rawArguments, environment)));
+        switch (instance->acquire()) {
+        case CSingleInstance::Outcome::Acquired:
+            break;
+        case CSingleInstance::Outcome::Running:
             return 0;
+        case CSingleInstance::Outcome::Failed:
+            std::fprintf(
+                stderr,
+                "quorvane: the single-instance segment can be neither attached nor created: %s\n",
+                qPrintable(instance->errorString()));
+            return 1;
+        }
     }
 
-    if (!qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("WAYLAND_DISPLAY") &&
-        !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+    // Qt's own ways of naming a display count as much as the environment's.
+    if (!CCommandLineOptions::namesDisplay(rawArguments, environment)) {
         std::fprintf(stderr, "quorvane: no display found (set DISPLAY); the tray program needs a "
                              "desktop session.\n");
         return 1;
     }
+
+    // Under Wayland the screen cannot be grabbed and there is no tray to dock
+    // in; through XWayland both work.
+    std::vector<char *> arguments(argv, argv + argc);
+    char platformOption[] = "-platform";
+    char xcbPlatform[] = "xcb";
+    if (CCommandLineOptions::wantsXcbOnWayland(rawArguments, environment) &&
+        xServerAnswers(CCommandLineOptions::xDisplay(rawArguments, environment))) {
+        arguments.insert(arguments.begin() + 1, {platformOption, xcbPlatform});
+        argc = int(arguments.size());
+    }
+    arguments.push_back(nullptr);
+    argv = arguments.data();
 
     auto app = std::make_unique<QApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);

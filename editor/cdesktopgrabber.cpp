@@ -377,8 +377,21 @@ void CDesktopGrabber::prepare(QScreen *screen)
     }
 }
 
+static CDesktopGrabber::Grab &grabOverride()
+{
+    static CDesktopGrabber::Grab grab;
+    return grab;
+}
+
+void CDesktopGrabber::setGrabOverride(Grab grab)
+{
+    grabOverride() = std::move(grab);
+}
+
 QPixmap CDesktopGrabber::grabScreen(QScreen *screen)
 {
+    if (grabOverride())
+        return grabOverride()(screen);
     QPixmap direct = grabX11Root(screen);
     return direct.isNull() ? screen->grabWindow(0) : direct;
 }

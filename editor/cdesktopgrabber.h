@@ -3,6 +3,8 @@
 
 #include <QPixmap>
 
+#include <functional>
+
 class QScreen;
 
 // Takes the picture of a screen as QScreen::grabWindow(0) does, pixel for
@@ -26,6 +28,10 @@ public:
     };
 
     static QPixmap grabScreen(QScreen *screen);
+    // Stands in for every grabScreen() (tests: a platform whose grabs come
+    // back empty); an empty function restores the real grab.
+    using Grab = std::function<QPixmap(QScreen *)>;
+    static void setGrabOverride(Grab grab);
     // Makes the memory for the next picture of the screen ready ahead of
     // time (a capture timer leaves time for it); the next grab uses it.
     static void prepare(QScreen *screen);

@@ -4,6 +4,7 @@
 #include "cdialogtexteditor.h"
 #include "cmytoolbar.h"
 #include "cpngwriter.h"
+#include "csavefiledialog.h"
 #include "cuploader.h"
 #include "cvectorpen.h"
 #include "cvectorsimplesizablearrow.h"
@@ -395,26 +396,48 @@ void CScreen::setPictureSize()
     resize(size);
 }
 
-void CScreen::GrabDesktop()
+bool CScreen::GrabDesktop()
 {
     // The whole virtual desktop, every screen at its place in it.
     const QList<QScreen *> screens = QGuiApplication::screens();
     if (screens.isEmpty())
-        return;
+        return false;
+    QPixmap grabbed;
     if (screens.size() == 1) {
-        picture = CDesktopGrabber::grabScreen(screens.first());
+        grabbed = CDesktopGrabber::grabScreen(screens.first());
     } else {
         const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
         QPixmap whole(desktop.size());
         whole.fill(Qt::black);
         QPainter painter(&whole);
-        for (QScreen *screen : screens)
-            painter.drawPixmap(screen->geometry().translated(-desktop.topLeft()),
-                               screen->grabWindow(0));
+        bool any = false;
+        for (QScreen *screen : screens) {
+            const QPixmap part = CDesktopGrabber::grabScreen(screen);
+            any = any || !part.isNull();
+            painter.drawPixmap(screen->geometry().translated(-desktop.topLeft()), part);
+        }
         painter.end();
-        picture = whole;
+        if (any)
+            grabbed = whole;
     }
+    if (grabbed.isNull() || grabbed.size().isEmpty())
+        return false;
+    picture = grabbed;
     setPictureSize();
+    pictureReplaced();
+    return true;
+}
+
+// A new picture under the objects makes a drawing not saved yet; a picture
+// with nothing drawn on it is as it was captured or opened.
+void CScreen::pictureReplaced()
+{
+    const bool drawn = std::any_of(objects.cbegin(), objects.cend(),
+                                   [](const CVectorObject *o) { return o->type != dtWatermark; });
+    if (drawn)
+        noteChange();
+    else
+        keptCount = changeCount;
 }
 
 void CScreen::PasteFromClipboard()
@@ -424,6 +447,7 @@ void CScreen::PasteFromClipboard()
     if (data && data->hasImage())
         picture = QPixmap::fromImage(clipboard->image(QClipboard::Clipboard));
     setPictureSize();
+    pictureReplaced();
 }
 
 void CScreen::NewImage(int width, int height)
@@ -431,6 +455,7 @@ void CScreen::NewImage(int width, int height)
     setMinimumSize(width + 2, height + 2);
     picture = whitePicture(width, height);
     resize(width, height);
+    pictureReplaced();
 }
 
 bool CScreen::LoadFromFile(const QString &fileName)
@@ -440,6 +465,7 @@ bool CScreen::LoadFromFile(const QString &fileName)
         return false;
     picture = loaded;
     setPictureSize();
+    pictureReplaced();
     return true;
 }
 
@@ -711,6 +737,7 @@ void CScreen::createObject(QMouseEvent *event)
             objects.append(text);
             connect(text, &CVectorObject::DoubleClick, this, &CScreen::slot_TextDoubleClick);
             text->state = osIdle;
+            noteChange();
         }
         emit signal_DisableAction(dtNone);
         currentTool = dtNone;
@@ -730,6 +757,7 @@ void CScreen::createObject(QMouseEvent *event)
     }
     objects.append(created);
     connectStandard(created);
+    noteChange();
 }
 
 void CScreen::selectWalk(QMouseEvent *event)
@@ -765,6 +793,8 @@ void CScreen::mouseMoveEvent(QMouseEvent *event)
             object->MouseMove(event);
             continue;
         }
+        // A selected object follows the mouse: moved, reshaped or drawn on.
+        noteChange();
         // A stroke being drawn tells what a new point changed without
         // describing all its points.
         auto *stroke = object->type == dtPen && object->state == osDrawing
@@ -848,6 +878,7 @@ void CScreen::ApplyTool(DrawTools tool)
             auto *image = new CVectorSizableImage(QPointF(0, 0), name);
             objects.append(image);
             connectStandard(image);
+            noteChange();
             settings->setValue(QStringLiteral("LastOpenDirectory"), QFileInfo(name).absolutePath());
         }
         emit signal_DisableAction(dtPicture);
@@ -871,12 +902,10 @@ void CScreen::ApplyTool(DrawTools tool)
 
 void CScreen::saveFromDialog()
 {
-    const QString proposed =
-        settings->value(QStringLiteral("LastSaveDirectory"), QString()).toString() +
-        QStringLiteral("/screenshot_") +
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy_MM_dd_hh_mm_ss"));
-    const QString name = QFileDialog::getSaveFileName(this, tr("Save screenshot to file"), proposed,
-                                                      tr("PNG (*.png);;JPG (*.jpg)"));
+    const QString name = CSaveFileDialog::getSaveFileName(
+        this, tr("Save screenshot to file"),
+        settings->value(QStringLiteral("LastSaveDirectory"), QString()).toString(),
+        tr("PNG (*.png);;JPG (*.jpg)"));
     if (name.isEmpty() || SaveToFile(name))
         return;
     // The editor stays open with its objects, so the user can pick another place.
@@ -889,6 +918,7 @@ void CScreen::DeleteSelected()
     for (int i = 0; i < objects.size(); ++i) {
         if (isGrabbed(objects.at(i))) {
             delete objects.takeAt(i);
+            noteChange();
             UpdateBlurs();
             update();
             return;
@@ -918,6 +948,7 @@ void CScreen::slot_TextDoubleClick(CVectorObject *object)
         return;
     text->SetText(textDialog->GetText());
     text->SetFont(textDialog->GetFont());
+    noteChange();
 }
 
 void CScreen::keyPressEvent(QKeyEvent *event)
@@ -1107,6 +1138,7 @@ void CScreen::slot_CVectorObject_Cropped(QRectF CropArea)
     }
 
     picture = picture.copy(kept);
+    noteChange();
     // Every object keeps to the pixels under it: the first pixel kept goes
     // where the picture starts.
     for (CVectorObject *object : std::as_const(objects))
@@ -1133,10 +1165,17 @@ bool CScreen::SaveToFile(const QString &fileName)
     };
     // PNG through our own writer: Qt's filters every row adaptively, several
     // times slower, and stores the picture uncompressed at high qualities.
-    const bool written = fileName.toLower().contains(QLatin1String(".png"))
-                             ? save(CPngWriter(fileName))
-                             : save(QImageWriter(fileName, "JPG"));
-    settings->setValue(QStringLiteral("LastSaveDirectory"), QFileInfo(fileName).absolutePath());
+    // The format follows the name's suffix; a name without a known one keeps
+    // the old rule: PNG when it holds ".png", JPEG otherwise.
+    QByteArray format = CSaveFileDialog::formatForName(fileName);
+    if (format.isEmpty())
+        format = fileName.toLower().contains(QLatin1String(".png")) ? "png" : "jpeg";
+    const bool written =
+        format == "png" ? save(CPngWriter(fileName)) : save(QImageWriter(fileName, format));
+    if (written) {
+        keptCount = changeCount;
+        settings->setValue(QStringLiteral("LastSaveDirectory"), QFileInfo(fileName).absolutePath());
+    }
     return written;
 }
 
@@ -1146,18 +1185,23 @@ void CScreen::slot_StartUpload()
     emit ShowMessageInTray(
         tr("Uploading") + QStringLiteral("\n") + QStringLiteral("Please wait..."), false);
     uploadRunning = true;
+    uploadCount = changeCount;
     uploader->StartUpload(composed);
 }
 
 void CScreen::slot_CUploader_LinkReceived(QString Link)
 {
     uploadRunning = false;
+    // Failures are reported as "Error:..."; anything else is the link.
+    const bool failed = Link.startsWith(QLatin1String("Error:"));
+    if (!failed)
+        keptCount = qMax(keptCount, uploadCount);
     emit ShowMessageInTray(Link, true);
     if (!singleEditor)
         return;
     toolBar->slot_EnableAction(dtUpload);
     // Only a link ends the work: after an error the capture and its objects
     // stay, to be uploaded again or saved.
-    if (!Link.startsWith(QLatin1String("Error:")))
+    if (!failed)
         close();
 }

@@ -29,7 +29,9 @@ public:
     CScreen(QWidget *parent, bool singleEditor);
     ~CScreen() override;
 
-    void GrabDesktop();
+    // False when the grab gave no picture (as under a platform that cannot
+    // read the screen); the canvas then keeps the picture it had.
+    bool GrabDesktop();
     void PasteFromClipboard();
     void NewImage(int width, int height);
     bool LoadFromFile(const QString &fileName);
@@ -38,6 +40,10 @@ public:
     void ApplyTool(DrawTools tool);
     void DeleteSelected();
     void UpdateBlurs();
+    // Whether the drawing changed since it was last saved or uploaded: an
+    // object added, changed or deleted, a crop, or a new picture under
+    // objects. A picture alone, as it was captured or opened, is no change.
+    bool isModified() const { return changeCount != keptCount; }
 
     // Drawing order: first is drawn first; a watermark, if any, is first.
     QList<CVectorObject *> objects;
@@ -91,10 +97,17 @@ private:
     QRect blurSourceRect(const CVectorObject *object) const;
     QPixmap blurSource(const QList<QRect> &read) const;
     void saveFromDialog();
+    void noteChange() { ++changeCount; }
+    void pictureReplaced();
 
     QString saveError;
     // An upload was started and has not reported yet.
     bool uploadRunning = false;
+    // Changes counted so far, and the count when the drawing was last saved
+    // or uploaded (and when the upload under way was started).
+    quint64 changeCount = 0;
+    quint64 keptCount = 0;
+    quint64 uploadCount = 0;
 
     // What paintEvent painted last, kept so that a paint redraws only what
     // changed since.

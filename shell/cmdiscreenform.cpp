@@ -65,10 +65,10 @@ bool CMdiScreenForm::openImage(const QString &fileName)
     return true;
 }
 
-void CMdiScreenForm::captureScreen()
+bool CMdiScreenForm::captureScreen()
 {
     setWindowTitle(QStringLiteral("screenshot_") + timeStamp());
-    screen->GrabDesktop();
+    return screen->GrabDesktop();
 }
 
 void CMdiScreenForm::captureClipboard()

@@ -22,7 +22,8 @@ public:
     // Whether the file was written.
     bool saveImage(const QString &fileName);
     bool openImage(const QString &fileName);
-    void captureScreen();
+    // False when the grab gave no picture.
+    bool captureScreen();
     void captureClipboard();
     void newImage(int width, int height);
 

@@ -1,20 +1,28 @@
 #include "csingleinstance.h"
 
 #include <cstring>
+#include <unistd.h>
 
 CSingleInstance::CSingleInstance(const QString &key)
 {
     memory.setKey(key);
 }
 
-QString CSingleInstance::defaultKey()
+QString CSingleInstance::keyFor(uint uid, const QString &displaySession)
 {
-    // Tests run many instances side by side, each in its own private session.
-    const QString override = qEnvironmentVariable("QUORVANE_INSTANCE_KEY");
-    return override.isEmpty() ? QStringLiteral("Quorvane-single-instance-3") : override;
+    QString prefix = qEnvironmentVariable("QUORVANE_INSTANCE_KEY");
+    if (prefix.isEmpty())
+        prefix = QStringLiteral("Quorvane-single-instance-3");
+    return prefix + QStringLiteral("-uid") + QString::number(uid) + QStringLiteral("-display") +
+           displaySession;
 }
 
-bool CSingleInstance::acquire()
+QString CSingleInstance::defaultKey(const QString &displaySession)
+{
+    return keyFor(uint(getuid()), displaySession);
+}
+
+CSingleInstance::Outcome CSingleInstance::acquire()
 {
     // A segment left behind by a crashed instance would lock the program out
     // for good. Detaching from a segment nobody else holds removes it, while
@@ -23,9 +31,19 @@ bool CSingleInstance::acquire()
         memory.detach();
     if (memory.attach(QSharedMemory::ReadWrite)) {
         memory.detach();
-        return false;
+        return Outcome::Running;
     }
-    return memory.create(1, QSharedMemory::ReadWrite);
+    if (memory.create(1, QSharedMemory::ReadWrite))
+        return Outcome::Acquired;
+    // Another instance may have made it in the meantime.
+    if (memory.error() == QSharedMemory::AlreadyExists && memory.attach(QSharedMemory::ReadWrite)) {
+        memory.detach();
+        return Outcome::Running;
+    }
+    // Neither ours to join nor free to make: say why instead of passing for
+    // a running instance.
+    error = memory.errorString();
+    return Outcome::Failed;
 }
 
 bool CSingleInstance::skipsInstanceTest(int argc, char **argv)

@@ -5,18 +5,30 @@
 #include <QString>
 
 // Marks the running instance with a one-byte shared-memory segment held for
-// the life of the process.
+// the life of the process. Each user on each display session has a segment
+// of its own, so users and sessions never see each other's instance.
 class CSingleInstance
 {
 public:
-    explicit CSingleInstance(const QString &key = defaultKey());
+    enum class Outcome
+    {
+        Acquired, // this process now holds the segment
+        Running,  // a live instance holds it
+        Failed    // neither attached nor created; see errorString()
+    };
 
-    // True when this process now holds the segment; false when a live
-    // instance holds it (or it cannot be created).
-    bool acquire();
+    explicit CSingleInstance(const QString &key);
+
+    Outcome acquire();
     bool isHolder() const { return memory.isAttached(); }
+    QString errorString() const { return error; }
 
-    static QString defaultKey();
+    // The key of the given user on the given display session. The prefix is
+    // QUORVANE_INSTANCE_KEY where set (tests keep their instances apart by
+    // it), else the program's own.
+    static QString keyFor(uint uid, const QString &displaySession);
+    // The key of this process's user on that session.
+    static QString defaultKey(const QString &displaySession);
 
     // Whether the instance test is skipped: exactly one argument, "-c" or
     // "-capture", compared on the raw argument list.
@@ -24,6 +36,7 @@ public:
 
 private:
     QSharedMemory memory;
+    QString error;
 };
 
 #endif // CSINGLEINSTANCE_H

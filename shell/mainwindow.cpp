@@ -3,6 +3,7 @@
 #include "cmdiscreenform.h"
 #include "cmytoolbar.h"
 #include "cnewfile.h"
+#include "csavefiledialog.h"
 #include "cscreen.h"
 #include "csettings.h"
 #include "qscrollareamyscreens.h"
@@ -32,6 +33,8 @@
 #include <QSignalMapper>
 #include <QSpinBox>
 #include <QStatusBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -192,7 +195,7 @@ void MainWindow::buildActions()
     exitAction = new QAction(tr("E&xit"), this);
     exitAction->setShortcuts(QKeySequence::Quit);
     exitAction->setStatusTip(tr("Exit the application"));
-    connect(exitAction, &QAction::triggered, this, [] { closeProgramWindows(); });
+    connect(exitAction, &QAction::triggered, this, &MainWindow::exitProgram);
 
     closeAction = new QAction(tr("Cl&ose"), this);
     closeAction->setStatusTip(tr("Close the active window"));
@@ -269,12 +272,17 @@ CMdiScreenForm *MainWindow::activeScreenForm() const
     return nullptr;
 }
 
-void MainWindow::openScreenScreenshot()
+bool MainWindow::openScreenScreenshot()
 {
     CMdiScreenForm *form = preparedForm ? preparedForm.data() : createMdiScreenForm();
     preparedForm = nullptr;
-    form->captureScreen();
+    if (!form->captureScreen()) {
+        // Through its sub-window: the form alone would leave an empty one behind.
+        form->parentWidget()->close();
+        return false;
+    }
     form->showMaximized();
+    return true;
 }
 
 void MainWindow::prepareScreenshot()
@@ -342,12 +350,10 @@ void MainWindow::save()
     CMdiScreenForm *form = activeScreenForm();
     if (!form)
         return;
-    const QString proposed =
-        settings->value(QStringLiteral("LastSaveDirectory"), "").toString() +
-        QStringLiteral("/screenshot_") +
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy_MM_dd_hh_mm_ss"));
-    const QString fileName = QFileDialog::getSaveFileName(this, tr("Save screenshot to file"),
-                                                          proposed, tr("PNG (*.png);;JPG (*.jpg)"));
+    const QString fileName = CSaveFileDialog::getSaveFileName(
+        this, tr("Save screenshot to file"),
+        settings->value(QStringLiteral("LastSaveDirectory"), "").toString(),
+        tr("PNG (*.png);;JPG (*.jpg)"));
     if (fileName.isEmpty())
         return;
     if (form->saveImage(fileName))
@@ -522,10 +528,49 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
     QMainWindow::keyPressEvent(event);
 }
 
+bool MainWindow::holdsUnsavedDrawing() const
+{
+    const QList<QMdiSubWindow *> windows = documentArea->subWindowList();
+    return std::any_of(windows.cbegin(), windows.cend(), [](const QMdiSubWindow *window) {
+        const auto *form = qobject_cast<const CMdiScreenForm *>(window->widget());
+        return form && form->screen->isModified();
+    });
+}
+
+bool MainWindow::confirmDiscard(QWidget *parent)
+{
+    return QMessageBox::warning(parent, tr("Quorvane Plus"),
+                                tr("Some screenshots hold drawing that was not saved or "
+                                   "uploaded.\nDiscard it?"),
+                                QMessageBox::Discard | QMessageBox::Cancel,
+                                QMessageBox::Cancel) == QMessageBox::Discard;
+}
+
+// One question for all that the command closes: these documents and the
+// single editor.
+void MainWindow::exitProgram()
+{
+    bool unsaved = holdsUnsavedDrawing();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows) {
+        const auto *canvas = qobject_cast<const CScreen *>(w);
+        unsaved = unsaved || (canvas && canvas->isVisible() && canvas->isModified());
+    }
+    if (unsaved && !confirmDiscard(this))
+        return;
+    allowDiscard();
+    closeProgramWindows();
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (!discardAllowed && holdsUnsavedDrawing() && !confirmDiscard(this)) {
+        event->ignore();
+        return;
+    }
     documentArea->closeAllSubWindows();
     if (documentArea->currentSubWindow()) {
+        discardAllowed = false;
         event->ignore();
         return;
     }

@@ -30,7 +30,8 @@ public:
 
     // A new document with a desktop grab (or the clipboard image), maximized
     // inside the document area; the caller shows the window.
-    void openScreenScreenshot();
+    // False when the grab gave no picture: no document is made then.
+    bool openScreenScreenshot();
     void openClipboardScreenshot();
     // Builds the document of the next screen capture ahead of it, while the
     // window has never been shown; openScreenScreenshot() then fills it.
@@ -38,6 +39,13 @@ public:
 
     // The document of the active sub-window, or null.
     CMdiScreenForm *activeScreenForm() const;
+
+    // Whether a document holds drawing not saved or uploaded since it changed.
+    bool holdsUnsavedDrawing() const;
+    // The user agreed to lose that drawing: the next close asks nothing.
+    void allowDiscard() { discardAllowed = true; }
+    // Asks once whether unsaved drawing may be lost; true for Discard.
+    static bool confirmDiscard(QWidget *parent);
 
     // Read-only access for the program's own tests.
     QMdiArea *area() const { return documentArea; }
@@ -80,6 +88,7 @@ private:
     void buildActions();
     void buildMenus();
     void showSaveFailure(const QString &fileName);
+    void exitProgram();
 
     QSettings *settings;
     QMdiArea *documentArea;
@@ -109,6 +118,7 @@ private:
     QLabel *objectInfoLabel = nullptr;
     CMyToolBar *toolBar;
     QPointer<CMdiScreenForm> preparedForm;
+    bool discardAllowed = false;
 };
 
 #endif // MAINWINDOW_H

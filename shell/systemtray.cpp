@@ -35,6 +35,8 @@ SystemTray::~SystemTray()
         // Closing lets the window store its geometry before it goes.
         disconnect(extendedEditor, &QObject::destroyed, this,
                    &SystemTray::slot_ExtendedEditorDestroyed);
+        // The end is decided by now: nothing may hold it up with a question.
+        extendedEditor->allowDiscard();
         extendedEditor->close();
         delete extendedEditor;
         extendedEditor = nullptr;
@@ -45,7 +47,7 @@ SystemTray::~SystemTray()
 void SystemTray::buildActions()
 {
     quitAction = new QAction(tr("&Quit"), this);
-    connect(quitAction, &QAction::triggered, qApp, &QCoreApplication::quit);
+    connect(quitAction, &QAction::triggered, this, &SystemTray::quitAfterAsking);
 
     screenshotAction = new QAction(tr("&Screenshot"), this);
     connect(screenshotAction, &QAction::triggered, this, &SystemTray::NormalScreenShot);
@@ -140,7 +142,36 @@ MainWindow *SystemTray::takePreparedEditor()
 
 void SystemTray::ShowUploadedLink(QString Link)
 {
-    trayIcon->showMessage(tr("Upload"), Link, QSystemTrayIcon::Information, 1000);
+    // An error has to be read, and perhaps written down; a result is only a
+    // sign that the upload went through.
+    const bool error = Link.startsWith(QLatin1String("Error:"));
+    showBalloon(tr("Upload"), Link, QSystemTrayIcon::Information, error ? 10000 : 1000);
+}
+
+void SystemTray::showBalloon(const QString &title, const QString &text,
+                             QSystemTrayIcon::MessageIcon icon, int msecs)
+{
+    balloon = {title, text, msecs};
+    trayIcon->showMessage(title, text, icon, msecs);
+}
+
+// Everything open goes with the program; drawing not saved is asked about once.
+void SystemTray::quitAfterAsking()
+{
+    const bool unsaved = (extendedEditor && extendedEditor->holdsUnsavedDrawing()) ||
+                         (singleEditor && singleEditor->isModified());
+    if (unsaved && !MainWindow::confirmDiscard(nullptr))
+        return;
+    if (extendedEditor)
+        extendedEditor->allowDiscard();
+    QCoreApplication::quit();
+}
+
+void SystemTray::reportEmptyCapture()
+{
+    showBalloon(tr("Screenshot"),
+                tr("Error: the screen could not be captured; the picture came back empty."),
+                QSystemTrayIcon::Warning, 10000);
 }
 
 void SystemTray::ScreenSelect()
@@ -236,16 +267,29 @@ void SystemTray::bringToFront(MainWindow *editor)
 void SystemTray::slot_OpenSceenShotEditor()
 {
     editorMode = settings->value(QStringLiteral("EditorMode"), QVariant()).toBool();
+    // A grab that comes back empty opens no editor: an existing one keeps
+    // what it shows, a new one goes again.
     if (editorMode) {
+        const bool fresh = !singleEditor;
         CScreen *editor = ensureSingleEditor();
-        editor->GrabDesktop();
-        editor->showMaximized();
+        if (editor->GrabDesktop()) {
+            editor->showMaximized();
+        } else {
+            if (fresh)
+                delete editor;
+            reportEmptyCapture();
+        }
     } else {
         if (!extendedEditor)
             adoptExtendedEditor(takePreparedEditor());
         MainWindow *editor = ensureExtendedEditor();
-        editor->openScreenScreenshot();
-        bringToFront(editor);
+        if (editor->openScreenScreenshot()) {
+            bringToFront(editor);
+        } else {
+            if (!editor->isVisible())
+                delete editor;
+            reportEmptyCapture();
+        }
     }
     // Not wanted after all: another mode, or a window that came meanwhile.
     delete preparedEditor;

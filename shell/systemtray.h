@@ -34,6 +34,14 @@ public:
     CScreen *currentSingleEditor() const { return singleEditor; }
     MainWindow *currentExtendedEditor() const { return extendedEditor; }
     const CCommandLineOptions &options() const { return commandLine; }
+    // The balloon shown last, as it was asked for.
+    struct Balloon
+    {
+        QString title;
+        QString text;
+        int msecs = 0;
+    };
+    const Balloon &lastBalloon() const { return balloon; }
 
 public slots:
     void ShowUploadedLink(QString Link);
@@ -59,6 +67,10 @@ private:
     void prepareCapture(const QElapsedTimer &scheduled);
     MainWindow *takePreparedEditor();
     QVariantMap editorSources() const;
+    void quitAfterAsking();
+    void reportEmptyCapture();
+    void showBalloon(const QString &title, const QString &text, QSystemTrayIcon::MessageIcon icon,
+                     int msecs);
 
     CCommandLineOptions commandLine;
     QSystemTrayIcon *trayIcon = nullptr;
@@ -76,6 +88,7 @@ private:
     // was built from; the capture takes it only if that is unchanged.
     QPointer<MainWindow> preparedEditor;
     QVariantMap preparedSources;
+    Balloon balloon;
 };
 
 #endif // SYSTEMTRAY_H

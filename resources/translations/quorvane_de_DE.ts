@@ -526,6 +526,12 @@ Mit STRG+V oder UMSCHALT+EINFG fügen Sie den Link an beliebiger Stelle ein.</tr
 <context>
     <name>MainWindow</name>
     <message>
+        <source>Some screenshots hold drawing that was not saved or uploaded.
+Discard it?</source>
+        <translation>Einige Bildschirmfotos enthalten Zeichnungen, die weder gespeichert noch hochgeladen wurden.
+Verwerfen?</translation>
+    </message>
+    <message>
         <source>The image could not be written.</source>
         <translation>Das Bild konnte nicht geschrieben werden.</translation>
     </message>
@@ -737,6 +743,14 @@ Mit STRG+V oder UMSCHALT+EINFG fügen Sie den Link an beliebiger Stelle ein.</tr
 </context>
 <context>
     <name>SystemTray</name>
+    <message>
+        <source>Screenshot</source>
+        <translation>Bildschirmfoto</translation>
+    </message>
+    <message>
+        <source>Error: the screen could not be captured; the picture came back empty.</source>
+        <translation>Fehler: Der Bildschirm konnte nicht aufgenommen werden; das Bild ist leer.</translation>
+    </message>
     <message>
         <source>&amp;Quit</source>
         <translation>&amp;Beenden</translation>

@@ -526,6 +526,12 @@ Press CTRL+V or SHIFT+INS for paste link anywhere.</source>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>Some screenshots hold drawing that was not saved or uploaded.
+Discard it?</source>
+        <translation>Некоторые снимки содержат рисунки, которые не были ни сохранены, ни загружены.
+Отказаться от них?</translation>
+    </message>
+    <message>
         <source>The image could not be written.</source>
         <translation>Не удалось записать изображение.</translation>
     </message>
@@ -737,6 +743,14 @@ Press CTRL+V or SHIFT+INS for paste link anywhere.</source>
 </context>
 <context>
     <name>SystemTray</name>
+    <message>
+        <source>Screenshot</source>
+        <translation>Снимок</translation>
+    </message>
+    <message>
+        <source>Error: the screen could not be captured; the picture came back empty.</source>
+        <translation>Ошибка: не удалось сделать снимок экрана, изображение пустое.</translation>
+    </message>
     <message>
         <source>&amp;Quit</source>
         <translation>В&amp;ыход</translation>

@@ -15,6 +15,8 @@ private slots:
     void cleanup();
 
     void noDisplaySaysSoInOneLine();
+    void qtWaysOfNamingADisplay_data();
+    void qtWaysOfNamingADisplay();
     void trayClickOpensEditorWithDesktopGrab();
     void secondInstanceExitsAtOnce();
     void captureFlagAloneSkipsInstanceTest();
@@ -104,6 +106,48 @@ void tst_TrayProgram::noDisplaySaysSoInOneLine()
     const QList<QByteArray> lines = p.readAllStandardError().trimmed().split('\n');
     QCOMPARE(lines.size(), 1);
     QVERIFY(lines.first().contains("no display"));
+}
+
+void tst_TrayProgram::qtWaysOfNamingADisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // DISPLAY_NAME stands for the session's display
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<bool>("docks"); // else it runs on a platform without a tray
+
+    QTest::newRow("-display") << QStringList{"-display", "DISPLAY_NAME"} << QStringList() << true;
+    QTest::newRow("--display with a capture flag")
+        << QStringList{"--display", "DISPLAY_NAME", "-d"} << QStringList() << true;
+    QTest::newRow("Wayland session beside X")
+        << QStringList()
+        << QStringList{"DISPLAY=DISPLAY_NAME", "WAYLAND_DISPLAY=quorvane-no-compositor",
+                       "XDG_SESSION_TYPE=wayland"}
+        << true;
+    QTest::newRow("-platform") << QStringList{"-platform", "offscreen"} << QStringList() << false;
+    QTest::newRow("QT_QPA_PLATFORM")
+        << QStringList() << QStringList{"QT_QPA_PLATFORM=offscreen"} << false;
+}
+
+void tst_TrayProgram::qtWaysOfNamingADisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    QFETCH(bool, docks);
+    QVERIFY(startSession());
+    QProcessEnvironment env = session->environment();
+    env.remove(QStringLiteral("DISPLAY"));
+    for (const QString &entry : std::as_const(environment))
+        env.insert(entry.section(QLatin1Char('='), 0, 0),
+                   entry.section(QLatin1Char('='), 1).replace("DISPLAY_NAME", session->display()));
+    arguments.replaceInStrings(QStringLiteral("DISPLAY_NAME"), session->display());
+    QProcess *program =
+        session->startProcess(qEnvironmentVariable("QUORVANE_BINARY"), arguments, env);
+    if (docks) {
+        QVERIFY2(waitForTrayIcon(nullptr), "the tray icon never docked");
+    } else {
+        // Without a tray there it shows its message box and waits.
+        QTest::qWait(3000);
+    }
+    QCOMPARE(program->state(), QProcess::Running);
 }
 
 void tst_TrayProgram::trayClickOpensEditorWithDesktopGrab()

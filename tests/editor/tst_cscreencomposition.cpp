@@ -341,7 +341,7 @@ void tst_CScreenComposition::saveFormatFollowsTheName_data()
     QTest::addColumn<QByteArray>("magic");
     const QByteArray png("\x89PNG", 4), jpeg("\xFF\xD8\xFF", 3);
     QTest::newRow("upper case") << "shot.PNG" << png;
-    QTest::newRow("png before another extension") << "shot.png.jpg" << png;
+    QTest::newRow("png before another extension") << "shot.png.jpg" << jpeg;
     QTest::newRow("mixed case inside") << "shot.Png.backup" << png;
     QTest::newRow("jpg") << "shot.jpg" << jpeg;
     QTest::newRow("no extension") << "shot" << jpeg;
@@ -439,8 +439,9 @@ void tst_CScreenComposition::unwritableFileIsReported()
     const QString missing = dir.filePath("no-such-folder");
     QVERIFY(!screen.SaveToFile(missing + "/shot.png"));
     QVERIFY(!QFile::exists(missing + "/shot.png"));
+    // Only a folder a save went to is proposed again.
     std::unique_ptr<QSettings> s(TestSettings::open());
-    QCOMPARE(s->value("LastSaveDirectory").toString(), missing);
+    QVERIFY(!s->contains("LastSaveDirectory"));
 }
 
 void tst_CScreenComposition::saveCommand()
@@ -472,7 +473,7 @@ void tst_CScreenComposition::saveCommand()
     screen.ApplyTool(dtSave);
     QVERIFY(driver.seen());
     QVERIFY2(QRegularExpression("^" + QRegularExpression::escape(QDir(dir.path()).absolutePath()) +
-                                "/screenshot_\\d{4}_\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d$")
+                                "/screenshot_\\d{4}_\\d\\d_\\d\\d_\\d\\d_\\d\\d_\\d\\d\\.png$")
                  .match(proposed)
                  .hasMatch(),
              qPrintable(proposed));

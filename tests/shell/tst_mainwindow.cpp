@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -116,6 +117,41 @@ private:
 // A point on the left edge of the rectangle the tests draw from (20, 20) to (80, 60).
 const QPoint onRectangle(20, 40);
 
+// Answers every message box that opens while it lives with one button, and
+// counts them.
+class BoxAnswerer : public QObject
+{
+public:
+    explicit BoxAnswerer(QMessageBox::StandardButton answer) : answer(answer)
+    {
+        timer.setInterval(10);
+        connect(&timer, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || box == last)
+                return;
+            last = box;
+            ++count;
+            if (QAbstractButton *button = box->button(this->answer))
+                button->click();
+            else
+                box->reject();
+        });
+        timer.start();
+    }
+    int count = 0;
+
+private:
+    QMessageBox::StandardButton answer;
+    QPointer<QMessageBox> last;
+    QTimer timer;
+};
+
+void drawRectangle(CScreen *canvas)
+{
+    canvas->ApplyTool(dtRectangle);
+    drag(canvas, QPoint(20, 20), QPoint(80, 60));
+}
+
 } // namespace
 
 class tst_MainWindow : public QObject
@@ -149,6 +185,10 @@ private slots:
     void failedSaveWarnsAndKeepsDocument();
     void exitClosesProgramWindowsOnly();
     void closeClosesDocumentsAndStoresGeometry();
+    void closeAsksAboutUnsavedDrawing_data();
+    void closeAsksAboutUnsavedDrawing();
+    void exitAsksOnceForAllEditors_data();
+    void exitAsksOnceForAllEditors();
 };
 
 void tst_MainWindow::initTestCase()
@@ -555,7 +595,7 @@ void tst_MainWindow::saveWritesChosenFile()
         QVERIFY(driver.seen());
     }
     QVERIFY2(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(dir.path()) +
-                                QStringLiteral("/screenshot_\\d{4}(_\\d\\d){5}$"))
+                                QStringLiteral("/screenshot_\\d{4}(_\\d\\d){5}\\.png$"))
                  .match(proposed)
                  .hasMatch(),
              qPrintable(proposed));
@@ -636,6 +676,97 @@ void tst_MainWindow::closeClosesDocumentsAndStoresGeometry()
     QSettings s(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane"));
     QCOMPARE(s.value(QStringLiteral("MainWindowPosition")).toPoint(), pos);
     QCOMPARE(s.value(QStringLiteral("MainWindowSize")).toSize(), QSize(700, 500));
+}
+
+void tst_MainWindow::closeAsksAboutUnsavedDrawing_data()
+{
+    QTest::addColumn<QString>("document"); // "blank", "drawn" or "saved"
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("closes");
+    const int discard = QMessageBox::Discard, cancel = QMessageBox::Cancel;
+    QTest::newRow("nothing drawn") << "blank" << cancel << false << true;
+    QTest::newRow("drawn, discard") << "drawn" << discard << true << true;
+    QTest::newRow("drawn, cancel") << "drawn" << cancel << true << false;
+    QTest::newRow("drawn and saved") << "saved" << cancel << false << true;
+}
+
+void tst_MainWindow::closeAsksAboutUnsavedDrawing()
+{
+    QFETCH(QString, document);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, closes);
+    QTemporaryDir dir;
+    auto *w = new MainWindow;
+    QPointer<MainWindow> window = w;
+    w->show();
+    addDocument(*w); // never drawn on
+    QPointer<CMdiScreenForm> form = addDocument(*w);
+    if (document != QLatin1String("blank"))
+        drawRectangle(form->screen);
+    if (document == QLatin1String("saved"))
+        QVERIFY(form->saveImage(dir.filePath(QStringLiteral("shot.png"))));
+
+    BoxAnswerer answerer{QMessageBox::StandardButton(answer)};
+    QCOMPARE(w->close(), closes);
+    QCOMPARE(answerer.count, asked ? 1 : 0);
+    if (closes) {
+        QTRY_VERIFY(window.isNull());
+    } else {
+        // Everything stays as it was, drawing included.
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->area()->subWindowList().size(), 2);
+        QCOMPARE(form->screen->objects.size(), 1);
+        delete w;
+    }
+}
+
+void tst_MainWindow::exitAsksOnceForAllEditors_data()
+{
+    QTest::addColumn<bool>("inWindow");
+    QTest::addColumn<bool>("inSingleEditor");
+    QTest::addColumn<int>("answer");
+    const int discard = QMessageBox::Discard, cancel = QMessageBox::Cancel;
+    QTest::newRow("nothing drawn") << false << false << cancel;
+    QTest::newRow("single editor drawn, cancel") << false << true << cancel;
+    QTest::newRow("single editor drawn, discard") << false << true << discard;
+    QTest::newRow("both drawn, cancel") << true << true << cancel;
+    QTest::newRow("both drawn, discard") << true << true << discard;
+}
+
+void tst_MainWindow::exitAsksOnceForAllEditors()
+{
+    QFETCH(bool, inWindow);
+    QFETCH(bool, inSingleEditor);
+    QFETCH(int, answer);
+    auto *w = new MainWindow;
+    QPointer<MainWindow> window = w;
+    w->show();
+    CMdiScreenForm *form = addDocument(*w);
+    if (inWindow)
+        drawRectangle(form->screen);
+    auto *single = new CScreen(nullptr, true);
+    QPointer<CScreen> singleEditor = single;
+    single->NewImage(200, 150);
+    single->show();
+    if (inSingleEditor)
+        drawRectangle(single);
+
+    const bool asked = inWindow || inSingleEditor;
+    const bool closes = !asked || answer == QMessageBox::Discard;
+    BoxAnswerer answerer{QMessageBox::StandardButton(answer)};
+    action(menu(*w, QStringLiteral("&File")), QStringLiteral("E&xit"))->trigger();
+    QCOMPARE(answerer.count, asked ? 1 : 0);
+    if (closes) {
+        QTRY_VERIFY(window.isNull() && singleEditor.isNull());
+    } else {
+        QTest::qWait(50);
+        QVERIFY(w->isVisible() && single->isVisible());
+        QVERIFY(single->isModified());
+        delete single;
+        delete w;
+    }
 }
 
 QTEST_MAIN(tst_MainWindow)

@@ -1,3 +1,4 @@
+#include "cdesktopgrabber.h"
 #include "cmdiscreenform.h"
 #include "cscreen.h"
 #include "csettings.h"
@@ -11,8 +12,62 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QtTest>
+
+namespace {
+
+// Draws a rectangle on the canvas as the mouse would.
+void drawRectangle(CScreen *canvas)
+{
+    canvas->ApplyTool(dtRectangle);
+    const auto send = [canvas](QEvent::Type type, QPoint at) {
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(at), canvas->mapToGlobal(QPointF(at)),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                          Qt::NoModifier);
+        QApplication::sendEvent(canvas, &event);
+    };
+    send(QEvent::MouseButtonPress, QPoint(20, 20));
+    send(QEvent::MouseMove, QPoint(60, 50));
+    send(QEvent::MouseButtonRelease, QPoint(60, 50));
+}
+
+// Answers every message box that opens while it lives with one button,
+// counting them.
+class BoxAnswerer : public QObject
+{
+public:
+    explicit BoxAnswerer(QMessageBox::StandardButton answer) : answer(answer)
+    {
+        timer.setInterval(10);
+        connect(&timer, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || box == last)
+                return;
+            last = box;
+            ++count;
+            buttons = box->standardButtons();
+            if (QAbstractButton *button = box->button(this->answer))
+                button->click();
+            else
+                box->reject();
+        });
+        timer.start();
+    }
+    int count = 0;
+    QMessageBox::StandardButtons buttons;
+
+private:
+    QMessageBox::StandardButton answer;
+    QPointer<QMessageBox> last;
+    QTimer timer;
+};
+
+} // namespace
 
 // The tray's menu, its capture paths and the timers behind them. The
 // offscreen platform has no tray to dock in, but the widget, its menu and
@@ -39,6 +94,12 @@ private slots:
     void clipboardCapture();
     void editorReusedUntilDestroyed();
     void settingsEntryOpensDialogOnce();
+    void balloonTimeFollowsKind_data();
+    void balloonTimeFollowsKind();
+    void emptyGrabOpensNoEditor_data();
+    void emptyGrabOpensNoEditor();
+    void quitAsksAboutUnsavedDrawing_data();
+    void quitAsksAboutUnsavedDrawing();
 
 private:
     static void setSingleMode(bool single);
@@ -66,6 +127,7 @@ void tst_SystemTray::cleanup()
     }
     qDeleteAll(editors);
     QGuiApplication::clipboard()->clear();
+    CDesktopGrabber::setGrabOverride({});
 }
 
 void tst_SystemTray::setSingleMode(bool single)
@@ -328,6 +390,144 @@ void tst_SystemTray::settingsEntryOpensDialogOnce()
     ModalDriver again(ModalDriver::reject());
     entry->trigger();
     QVERIFY(again.seen());
+}
+
+void tst_SystemTray::balloonTimeFollowsKind_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("msecs");
+    QTest::newRow("network error") << "Error:Connection refused" << 10000;
+    QTest::newRow("host error") << "Error:413 Payload Too Large" << 10000;
+    QTest::newRow("uploading") << "Uploading\nPlease wait..." << 1000;
+    QTest::newRow("link")
+        << "Link to your screenshot:\nhttp://127.0.0.1/v/Error:1\n\nIt has been copied into "
+           "clipboard."
+        << 1000;
+}
+
+void tst_SystemTray::balloonTimeFollowsKind()
+{
+    QFETCH(QString, text);
+    QFETCH(int, msecs);
+    // As the editors report: through their signals.
+    setSingleMode(false);
+    SystemTray tray;
+    tray.NormalScreenShot();
+    QTRY_VERIFY(tray.currentExtendedEditor());
+    emit tray.currentExtendedEditor()->ShowTrayMessage(text);
+    QCOMPARE(tray.lastBalloon().title, QStringLiteral("Upload"));
+    QCOMPARE(tray.lastBalloon().text, text);
+    QCOMPARE(tray.lastBalloon().msecs, msecs);
+}
+
+void tst_SystemTray::emptyGrabOpensNoEditor_data()
+{
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<bool>("openBefore");
+    QTest::newRow("single editor, none open") << true << false;
+    QTest::newRow("single editor open") << true << true;
+    QTest::newRow("main window, none open") << false << false;
+    QTest::newRow("main window open") << false << true;
+}
+
+void tst_SystemTray::emptyGrabOpensNoEditor()
+{
+    QFETCH(bool, single);
+    QFETCH(bool, openBefore);
+    setSingleMode(single);
+    SystemTray tray;
+    qint64 pictureBefore = 0;
+    if (openBefore) {
+        tray.NormalScreenShot();
+        QTRY_VERIFY(tray.currentSingleEditor() || tray.currentExtendedEditor());
+        if (single)
+            pictureBefore = tray.currentSingleEditor()->picture.cacheKey();
+    }
+    QPointer<CScreen> singleBefore = tray.currentSingleEditor();
+    QPointer<MainWindow> windowBefore = tray.currentExtendedEditor();
+
+    int grabs = 0;
+    CDesktopGrabber::setGrabOverride([&grabs](QScreen *) {
+        ++grabs;
+        return QPixmap();
+    });
+    tray.NormalScreenShot();
+    QTRY_VERIFY(!tray.lastBalloon().title.isEmpty());
+    QCOMPARE(grabs, 1);
+    QCOMPARE(tray.lastBalloon().title, QStringLiteral("Screenshot"));
+    QVERIFY2(tray.lastBalloon().text.startsWith(QStringLiteral("Error:")),
+             qPrintable(tray.lastBalloon().text));
+    QCOMPARE(tray.lastBalloon().msecs, 10000);
+
+    // Let a document that was made for the grab go.
+    QTest::qWait(50);
+    QCOMPARE(tray.currentSingleEditor(), singleBefore.data());
+    QCOMPARE(tray.currentExtendedEditor(), windowBefore.data());
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const int editors = int(std::count_if(windows.begin(), windows.end(), [](QWidget *w) {
+        return (qobject_cast<CScreen *>(w) || qobject_cast<MainWindow *>(w));
+    }));
+    QCOMPARE(editors, openBefore ? 1 : 0);
+    if (openBefore && single) {
+        // The editor keeps the picture it had.
+        QCOMPARE(singleBefore->picture.cacheKey(), pictureBefore);
+        QVERIFY(singleBefore->isVisible());
+    } else if (openBefore) {
+        QCOMPARE(windowBefore->area()->subWindowList().size(), 1);
+    }
+}
+
+void tst_SystemTray::quitAsksAboutUnsavedDrawing_data()
+{
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<bool>("drawn");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("quits");
+    const int discard = QMessageBox::Discard, cancel = QMessageBox::Cancel;
+    QTest::newRow("single editor, nothing drawn") << true << false << cancel << true;
+    QTest::newRow("single editor, drawn, discard") << true << true << discard << true;
+    QTest::newRow("single editor, drawn, cancel") << true << true << cancel << false;
+    QTest::newRow("main window, nothing drawn") << false << false << cancel << true;
+    QTest::newRow("main window, drawn, discard") << false << true << discard << true;
+    QTest::newRow("main window, drawn, cancel") << false << true << cancel << false;
+}
+
+void tst_SystemTray::quitAsksAboutUnsavedDrawing()
+{
+    QFETCH(bool, single);
+    QFETCH(bool, drawn);
+    QFETCH(int, answer);
+    QFETCH(bool, quits);
+    setSingleMode(single);
+    SystemTray tray;
+    tray.NormalScreenShot();
+    QTRY_VERIFY(tray.currentSingleEditor() || tray.currentExtendedEditor());
+    CScreen *canvas = single ? tray.currentSingleEditor()
+                             : tray.currentExtendedEditor()->activeScreenForm()->screen;
+    QVERIFY(!canvas->isModified());
+    if (drawn)
+        drawRectangle(canvas);
+    QCOMPARE(canvas->isModified(), drawn);
+
+    QAction *quit = tray.menu()->actions().constLast();
+    QCOMPARE(quit->text(), QStringLiteral("&Quit"));
+    BoxAnswerer answerer{QMessageBox::StandardButton(answer)};
+    // Quitting ends the application's event loop, so the test runs one.
+    QTimer::singleShot(0, quit, &QAction::trigger);
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    connect(&giveUp, &QTimer::timeout, qApp, [] { QCoreApplication::exit(7); });
+    giveUp.start(1500);
+    const int result = QApplication::exec();
+    QCOMPARE(result == 0, quits);
+    // One question at most, however many windows go.
+    QCOMPARE(answerer.count, drawn ? 1 : 0);
+    if (drawn)
+        QCOMPARE(answerer.buttons, QMessageBox::Discard | QMessageBox::Cancel);
+    if (!quits) {
+        QVERIFY(canvas->isVisible());
+        QVERIFY(canvas->isModified());
+    }
 }
 
 QTEST_MAIN(tst_SystemTray)
