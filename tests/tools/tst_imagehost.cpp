@@ -2,6 +2,7 @@
 #include "testsettings.h"
 
 #include <csignal>
+#include <memory>
 #include <QBuffer>
 #include <QClipboard>
 #include <QNetworkAccessManager>
@@ -12,6 +13,109 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <vector>
+#include <zlib.h>
+
+namespace {
+
+QByteArray bigEndian(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray pngChunk(const char *type, const QByteArray &data)
+{
+    const QByteArray typed = QByteArray(type) + data;
+    return bigEndian(quint32(data.size())) + typed +
+           bigEndian(quint32(
+               crc32(0, reinterpret_cast<const Bytef *>(typed.constData()), uInt(typed.size()))));
+}
+
+// An 8-bit RGB PNG file of the given size around the given zlib stream.
+QByteArray pngFile(quint32 width, quint32 height, const QByteArray &stream)
+{
+    const QByteArray header =
+        bigEndian(width) + bigEndian(height) + QByteArray("\x08\x02\0\0\0", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
+           pngChunk("IDAT", stream) + pngChunk("IEND", QByteArray());
+}
+
+// A valid zlib stream of `count` zero bytes, at the best ratio deflate has,
+// built without compressing them all: fully flushed blocks of zeros do not
+// depend on what came before, so one is repeated.
+QByteArray zeroStream(qint64 count)
+{
+    const qint64 block = qMin<qint64>(count, 64 << 20);
+    Q_ASSERT(count % block == 0);
+    const QByteArray zeros(block, '\0');
+    z_stream z{};
+    deflateInit(&z, Z_BEST_COMPRESSION);
+    const auto pump = [&](int flush) {
+        QByteArray out;
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(zeros.constData()));
+        z.avail_in = flush == Z_FINISH ? 0 : uInt(block);
+        char buffer[1 << 16];
+        do {
+            z.next_out = reinterpret_cast<Bytef *>(buffer);
+            z.avail_out = sizeof buffer;
+            deflate(&z, flush);
+            out.append(buffer, qsizetype(sizeof buffer - z.avail_out));
+        } while (z.avail_out == 0 || (flush == Z_FINISH && z.avail_in));
+        return out;
+    };
+    QByteArray stream = pump(Z_FULL_FLUSH);
+    if (count > block) {
+        const QByteArray repeated = pump(Z_FULL_FLUSH);
+        for (qint64 i = 1; i < count / block; ++i)
+            stream += repeated;
+    }
+    stream += pump(Z_FINISH);
+    deflateEnd(&z);
+    // Adler-32 of zeros: its low sum stays 1, its high sum counts them.
+    stream.chop(4);
+    return stream + bigEndian(quint32((count % 65521) << 16 | 1));
+}
+
+QByteArray screenForm(const QByteArray &file)
+{
+    return "--B\r\nContent-Disposition: form-data; name=\"screenfile\"; filename=\"x1\"\r\n"
+           "Content-Type: image/png\r\n\r\n" +
+           file + "\r\n--B--";
+}
+
+QByteArray uploadRequest(const QByteArray &form)
+{
+    return "POST /upload_3_0.php HTTP/1.1\r\nHost: h\r\nContent-Type: multipart/form-data; "
+           "boundary=B\r\nContent-Length: " +
+           QByteArray::number(form.size()) + "\r\nConnection: close\r\n\r\n" + form;
+}
+
+QByteArray encoded(const QImage &image, int quality = -1)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG", quality);
+    return bytes;
+}
+
+// Whether `answer` holds a whole HTTP answer, its body as long as declared.
+bool answerComplete(const QByteArray &answer)
+{
+    const qsizetype headEnd = answer.indexOf("\r\n\r\n");
+    if (headEnd < 0)
+        return false;
+    const QRegularExpressionMatch length =
+        QRegularExpression("\r\nContent-Length: *(\\d+)", QRegularExpression::CaseInsensitiveOption)
+            .match(QString::fromLatin1(answer.left(headEnd)));
+    return length.hasMatch() && answer.size() >= headEnd + 4 + length.captured(1).toLongLong();
+}
+
+} // namespace
 
 class tst_ImageHost : public QObject
 {
@@ -30,6 +134,15 @@ private slots:
     void storeFailure();
     void traversal();
     void version();
+    void checked_data();
+    void checked();
+    void deflateBomb();
+    void headLimit_data();
+    void headLimit();
+    void unfinished_data();
+    void unfinished();
+    void idleClosed();
+    void burst();
 
 private:
     struct Fetched
@@ -41,8 +154,14 @@ private:
     };
     Fetched fetch(const QString &url);
     Fetched post(const QString &path, const QByteArray &contentType, const QByteArray &body);
-    // Sends raw bytes and returns everything the host answers until it closes.
+    // Starts a host on a free port with extra options; a file limit sets
+    // the number of descriptors it may hold.
+    static bool startHost(QProcess &process, const QString &folder, const QStringList &options,
+                          quint16 &port, rlim_t fileLimit = 0);
+    // Sends raw bytes, in pieces given apart, and returns what the host
+    // answers until its answer is complete or it closes.
     QByteArray exchange(const QByteArray &request);
+    static QByteArray exchange(quint16 port, const QList<QByteArray> &pieces);
     QString upload(int mode, const QString &pattern = QString());
     QStringList stored() const;
     static QPixmap picture();
@@ -52,38 +171,68 @@ private:
     QProcess host;
     QString base;
     quint16 port = 0;
+    // A second host whose connections go idle within a second and which
+    // holds only a few dozen descriptors.
+    QProcess idleHost;
+    quint16 idlePort = 0;
     QNetworkAccessManager network;
 };
+
+bool tst_ImageHost::startHost(QProcess &process, const QString &folder, const QStringList &options,
+                              quint16 &port, rlim_t fileLimit)
+{
+    const QString program =
+        qEnvironmentVariable("QUORVANE_BUILD_DIR") + "/tools/imagehost/quorvane-imagehost";
+    if (!QFileInfo(program).isExecutable()) {
+        qWarning("no image host at %s", qPrintable(program));
+        return false;
+    }
+    // A crashed test must not leave its host running, even a stopped one.
+    process.setChildProcessModifier([fileLimit] {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (fileLimit) {
+            const rlimit files{fileLimit, fileLimit};
+            setrlimit(RLIMIT_NOFILE, &files);
+        }
+    });
+    process.start(program, QStringList{"--port", "0", "--data", folder} + options);
+    if (!process.waitForStarted(10000))
+        return false;
+    while (!process.canReadLine()) {
+        if (!process.waitForReadyRead(10000)) {
+            qWarning("%s", process.readAllStandardError().constData());
+            return false;
+        }
+    }
+    const QString line = QString::fromLatin1(process.readLine()).trimmed();
+    const QRegularExpressionMatch match =
+        QRegularExpression("^Listening on http://127\\.0\\.0\\.1:(\\d+)$").match(line);
+    if (!match.hasMatch()) {
+        qWarning("%s", qPrintable(line));
+        return false;
+    }
+    port = match.captured(1).toUShort();
+    return true;
+}
 
 void tst_ImageHost::initTestCase()
 {
     QVERIFY(TestSettings::isolated());
     QVERIFY(temp.isValid());
     dataFolder = temp.filePath("data");
-
-    const QString program =
-        qEnvironmentVariable("QUORVANE_BUILD_DIR") + "/tools/imagehost/quorvane-imagehost";
-    QVERIFY2(QFileInfo(program).isExecutable(), qPrintable(program));
-    // A crashed test must not leave its host running.
-    host.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    host.start(program, {"--port", "0", "--data", dataFolder});
-    QVERIFY(host.waitForStarted(10000));
-    while (!host.canReadLine())
-        QVERIFY2(host.waitForReadyRead(10000), host.readAllStandardError().constData());
-    const QString line = QString::fromLatin1(host.readLine()).trimmed();
-    const QRegularExpressionMatch match =
-        QRegularExpression("^Listening on (http://127\\.0\\.0\\.1:(\\d+))$").match(line);
-    QVERIFY2(match.hasMatch(), qPrintable(line));
-    base = match.captured(1);
-    port = match.captured(2).toUShort();
+    QVERIFY(startHost(host, dataFolder, {}, port));
+    base = QStringLiteral("http://127.0.0.1:%1").arg(port);
     qputenv("QUORVANE_UPLOAD_HOST", QStringLiteral("127.0.0.1:%1").arg(port).toLatin1());
+    QVERIFY(startHost(idleHost, temp.filePath("idle"), {"--idle-timeout", "1"}, idlePort, 64));
 }
 
 void tst_ImageHost::cleanupTestCase()
 {
-    host.terminate();
-    if (!host.waitForFinished(5000))
-        host.kill();
+    for (QProcess *process : {&host, &idleHost}) {
+        process->terminate();
+        if (!process->waitForFinished(5000))
+            process->kill();
+    }
 }
 
 void tst_ImageHost::init()
@@ -144,27 +293,26 @@ tst_ImageHost::Fetched tst_ImageHost::post(const QString &path, const QByteArray
 
 QByteArray tst_ImageHost::exchange(const QByteArray &request)
 {
+    return exchange(port, {request});
+}
+
+QByteArray tst_ImageHost::exchange(quint16 port, const QList<QByteArray> &pieces)
+{
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, port);
     if (!socket.waitForConnected(5000))
         return "not connected";
-    socket.write(request);
+    for (const QByteArray &piece : pieces) {
+        socket.write(piece);
+        socket.waitForBytesWritten(5000);
+        if (pieces.size() > 1)
+            QTest::qWait(2);
+    }
     QByteArray answer;
     QElapsedTimer clock;
     clock.start();
-    // Until the answer's declared body is complete, or the host closes.
-    while (clock.elapsed() < 10000) {
-        const qsizetype headEnd = answer.indexOf("\r\n\r\n");
-        if (headEnd >= 0) {
-            const QRegularExpressionMatch length =
-                QRegularExpression("\r\nContent-Length: *(\\d+)",
-                                   QRegularExpression::CaseInsensitiveOption)
-                    .match(QString::fromLatin1(answer.left(headEnd)));
-            if (length.hasMatch() && answer.size() >= headEnd + 4 + length.captured(1).toLongLong())
-                break;
-        }
-        if (socket.state() != QAbstractSocket::ConnectedState)
-            break;
+    while (clock.elapsed() < 10000 && !answerComplete(answer) &&
+           socket.state() == QAbstractSocket::ConnectedState) {
         if (socket.waitForReadyRead(200))
             answer += socket.readAll();
     }
@@ -290,11 +438,7 @@ void tst_ImageHost::refused_data()
     QTest::addColumn<QByteArray>("request");
     QTest::addColumn<int>("status");
 
-    auto form = [](const QByteArray &parts) {
-        return "POST /upload_3_0.php HTTP/1.1\r\nHost: h\r\nContent-Type: multipart/form-data; "
-               "boundary=B\r\nContent-Length: " +
-               QByteArray::number(parts.size()) + "\r\nConnection: close\r\n\r\n" + parts;
-    };
+    const auto form = uploadRequest;
     const QByteArray text = "--B\r\nContent-Disposition: form-data; name=\"screenfile\"; "
                             "filename=\"x1\"\r\nContent-Type: image/png\r\n\r\nhello\r\n--B--";
     QByteArray bmp;
@@ -324,6 +468,20 @@ void tst_ImageHost::refused_data()
         << form("--B\r\nContent-Disposition: form-data; name=\"screenfile\"\r\n\r\n" + pngStart +
                 "\r\n--B--")
         << 415;
+    // Far more pixels than the host decodes, in a file of a few bytes.
+    QTest::newRow("100000 x 100000 png")
+        << form(screenForm(pngFile(100000, 100000, zeroStream(4096)))) << 415;
+    QTest::newRow("differing lengths")
+        << QByteArray("POST /get_current_version.php HTTP/1.1\r\nHost: h\r\nContent-Length: 5\r\n"
+                      "Content-Length: 6\r\nConnection: close\r\n\r\nhello!")
+        << 400;
+    QTest::newRow("length and chunks")
+        << QByteArray("POST /get_current_version.php HTTP/1.1\r\nHost: h\r\nContent-Length: 5\r\n"
+                      "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n0\r\n\r\n")
+        << 400;
+    // Refused by the HTTP server's parser, which would close without a word.
+    QTest::newRow("request line without a target")
+        << QByteArray("GET  HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n") << 400;
     QTest::newRow("unknown path") << QByteArray("GET /index.php HTTP/1.1\r\nHost: h\r\n"
                                                 "Connection: close\r\n\r\n")
                                   << 404;
@@ -469,6 +627,221 @@ void tst_ImageHost::version()
     QVERIFY(exchange("GET /get_current_version.php HTTP/1.1\r\nHost: h\r\nConnection: "
                      "close\r\n\r\n")
                 .startsWith("HTTP/1.1 405 "));
+}
+
+void tst_ImageHost::checked_data()
+{
+    // The host holds the image data of a PNG against what its pixels need:
+    // every way of storing pixels an encoder may pick stays within it.
+    QTest::addColumn<QImage>("image");
+    QTest::addColumn<int>("quality");
+    QImage noise(640, 480, QImage::Format_ARGB32);
+    quint32 state = 1;
+    for (int y = 0; y < noise.height(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x)
+            line[x] = state = state * 1664525u + 1013904223u;
+    }
+    QTest::newRow("noise, stored") << noise << 100;
+    QTest::newRow("noise, compressed") << noise << -1;
+    QTest::newRow("noise, one bit") << noise.convertToFormat(QImage::Format_Mono) << 100;
+    QTest::newRow("noise, palette") << noise.convertToFormat(QImage::Format_Indexed8) << 100;
+    QTest::newRow("noise, 16-bit grey") << noise.convertToFormat(QImage::Format_Grayscale16) << 100;
+    QTest::newRow("noise, 16-bit colour") << noise.convertToFormat(QImage::Format_RGBA64) << 100;
+    QTest::newRow("one pixel, stored") << noise.copy(0, 0, 1, 1) << 100;
+}
+
+void tst_ImageHost::checked()
+{
+    QFETCH(QImage, image);
+    QFETCH(int, quality);
+    const QByteArray answer = exchange(uploadRequest(screenForm(encoded(image, quality))));
+    QVERIFY2(answer.startsWith("HTTP/1.1 200 "), answer.left(300).constData());
+    const Fetched file = fetch(QString::fromLatin1(answer.mid(answer.lastIndexOf("\\r") + 2)));
+    QCOMPARE(file.status, 200);
+    QCOMPARE(file.body, encoded(image, quality));
+}
+
+void tst_ImageHost::deflateBomb()
+{
+    // A 10 x 10 picture whose data inflates to 30 GiB of zeros: refused on
+    // its length, before a byte is inflated, while the host stays free for
+    // others.
+    const QByteArray bomb = pngFile(10, 10, zeroStream(qint64(30) << 30));
+    QVERIFY(bomb.size() < 32 * 1024 * 1024);
+    const QStringList before = stored();
+    QElapsedTimer clock;
+    clock.start();
+    const QByteArray answer = exchange(uploadRequest(screenForm(bomb)));
+    QVERIFY2(answer.startsWith("HTTP/1.1 415 "), answer.left(300).constData());
+    qDebug("refused after %lld ms", clock.elapsed());
+    QCOMPARE(stored(), before);
+    QCOMPARE(post("/get_current_version.php", QByteArray(), QByteArray()).body, QByteArray("3.0"));
+}
+
+void tst_ImageHost::headLimit_data()
+{
+    QTest::addColumn<QList<QByteArray>>("pieces");
+    QTest::addColumn<int>("status");
+
+    const QByteArray line = "POST /get_current_version.php HTTP/1.1\r\nHost: h\r\n";
+    const QByteArray end = "Content-Length: 0\r\nConnection: close\r\n\r\n";
+    const auto filler = [](qsizetype size, const QByteArray &newline = "\r\n") {
+        return "X-Filler: " + QByteArray(size, 'a') + newline;
+    };
+    const auto split = [](const QByteArray &bytes, qsizetype size) {
+        QList<QByteArray> pieces;
+        for (qsizetype at = 0; at < bytes.size(); at += size)
+            pieces.append(bytes.mid(at, size));
+        return pieces;
+    };
+    const QByteArray over = line + filler(70 * 1024) + end;
+    const QByteArray within = line + filler(60 * 1024) + end;
+
+    QTest::newRow("over, in one piece") << QList<QByteArray>{over} << 431;
+    QTest::newRow("over, in 4 KiB pieces") << split(over, 4096) << 431;
+    QTest::newRow("over, by one byte")
+        << QList<QByteArray>{line + filler(64 * 1024 - line.size() - end.size() - 11) + end} << 431;
+    QTest::newRow("over, after a request in the same piece")
+        << QList<QByteArray>{line + "Content-Length: 0\r\n\r\n" + over} << 431;
+    QTest::newRow("over, lines ending in LF")
+        << QList<QByteArray>{"POST /get_current_version.php HTTP/1.1\nHost: h\n" +
+                             filler(70 * 1024, "\n") + "Content-Length: 0\n\n"}
+        << 431;
+    QTest::newRow("over, across a body")
+        << QList<QByteArray>{line + "Content-Length: 40000\r\n\r\n" + QByteArray(40000, 'b') +
+                             line + filler(40 * 1024) + end}
+        << 200;
+    QTest::newRow("within, in one piece") << QList<QByteArray>{within} << 200;
+    QTest::newRow("within, to the byte")
+        << QList<QByteArray>{line + filler(64 * 1024 - line.size() - end.size() - 12) + end} << 200;
+    QTest::newRow("within, in 4 KiB pieces") << split(within, 4096) << 200;
+    QTest::newRow("within, blank line split")
+        << QList<QByteArray>{line + "Content-Length: 0\r\nConnection: close\r\n\r", "\n"} << 200;
+}
+
+void tst_ImageHost::headLimit()
+{
+    QFETCH(QList<QByteArray>, pieces);
+    QFETCH(int, status);
+    const QByteArray answer = exchange(port, pieces);
+    const QByteArray last = answer.mid(answer.lastIndexOf("HTTP/1.1 "));
+    QVERIFY2(last.startsWith("HTTP/1.1 " + QByteArray::number(status) + ' '),
+             answer.left(300).constData());
+}
+
+void tst_ImageHost::unfinished_data()
+{
+    QTest::addColumn<QByteArray>("request");
+
+    const QByteArray head = "POST /upload_3_0.php HTTP/1.1\r\nHost: h\r\nContent-Type: "
+                            "multipart/form-data; boundary=B\r\n";
+    QTest::newRow("body shorter than its length") << head + "Content-Length: 100\r\n\r\n--B\r\n";
+    QTest::newRow("head cut short") << head.left(50);
+    QTest::newRow("chunked body cut short")
+        << head + "Transfer-Encoding: chunked\r\n\r\n10\r\n--B\r\n";
+}
+
+void tst_ImageHost::unfinished()
+{
+    // A request that stops short and leaves the connection open: answered
+    // once the connection is idle, and closed.
+    QFETCH(QByteArray, request);
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, idlePort);
+    QVERIFY(socket.waitForConnected(5000));
+    socket.write(request);
+    QVERIFY(socket.waitForBytesWritten(5000));
+    QByteArray answer;
+    QElapsedTimer clock;
+    clock.start();
+    while (socket.state() == QAbstractSocket::ConnectedState && clock.elapsed() < 20000) {
+        socket.waitForReadyRead(200);
+        answer += socket.readAll();
+    }
+    answer += socket.readAll();
+    QVERIFY2(answer.startsWith("HTTP/1.1 408 "), answer.left(300).constData());
+    QVERIFY(answerComplete(answer));
+    QCOMPARE(socket.state(), QAbstractSocket::UnconnectedState);
+}
+
+void tst_ImageHost::idleClosed()
+{
+    // More silent connections than the host has descriptors for, and one
+    // kept open after a request: each is closed once idle, and the host
+    // then takes new ones again.
+    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+    for (int i = 0; i < 100; ++i) {
+        sockets.push_back(std::make_unique<QTcpSocket>());
+        sockets.back()->connectToHost(QHostAddress::LocalHost, idlePort);
+    }
+    auto kept = std::make_unique<QTcpSocket>();
+    kept->connectToHost(QHostAddress::LocalHost, idlePort);
+    QVERIFY(kept->waitForConnected(5000));
+    kept->write("POST /get_current_version.php HTTP/1.1\r\nHost: h\r\nContent-Length: 0\r\n\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(answerComplete(kept->peek(kept->bytesAvailable())), 10000);
+    QVERIFY(kept->readAll().startsWith("HTTP/1.1 200 "));
+    sockets.push_back(std::move(kept));
+
+    const auto open = [&] {
+        return int(std::count_if(sockets.begin(), sockets.end(), [](const auto &socket) {
+            return socket->state() != QAbstractSocket::UnconnectedState;
+        }));
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(open(), 0, 30000);
+    for (const auto &socket : sockets)
+        QCOMPARE(socket->readAll(), QByteArray());
+
+    const QByteArray answer =
+        exchange(idlePort, {"POST /get_current_version.php HTTP/1.1\r\nHost: h\r\n"
+                            "Content-Length: 0\r\nConnection: close\r\n\r\n"});
+    QVERIFY2(answer.startsWith("HTTP/1.1 200 "), answer.constData());
+}
+
+void tst_ImageHost::burst()
+{
+    // 200 uploads at once, arriving while the host is busy: held still, it
+    // must find every one of them waiting, none reset or turned away.
+    const int count = 200;
+    const QByteArray request =
+        uploadRequest(screenForm(encoded(picture().toImage().copy(0, 0, 40, 30))));
+    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+    QCOMPARE(::kill(pid_t(host.processId()), SIGSTOP), 0);
+    auto resume = qScopeGuard([&] { ::kill(pid_t(host.processId()), SIGCONT); });
+    for (int i = 0; i < count; ++i) {
+        sockets.push_back(std::make_unique<QTcpSocket>());
+        sockets.back()->connectToHost(QHostAddress::LocalHost, port);
+    }
+    const auto connected = [&] {
+        return int(std::count_if(sockets.begin(), sockets.end(), [](const auto &socket) {
+            return socket->state() == QAbstractSocket::ConnectedState;
+        }));
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(connected(), count, 10000);
+
+    std::vector<QByteArray> answers(count);
+    QBENCHMARK_ONCE
+    {
+        for (const auto &socket : sockets)
+            socket->write(request);
+        resume.dismiss();
+        QCOMPARE(::kill(pid_t(host.processId()), SIGCONT), 0);
+        const auto done = [&] {
+            int finished = 0;
+            for (int i = 0; i < count; ++i) {
+                answers[i] += sockets[i]->readAll();
+                if (answerComplete(answers[i]) ||
+                    sockets[i]->state() == QAbstractSocket::UnconnectedState)
+                    ++finished;
+            }
+            return finished;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(done(), count, 60000);
+    }
+    const int accepted = int(std::count_if(answers.begin(), answers.end(), [](const QByteArray &a) {
+        return a.startsWith("HTTP/1.1 200 ") && answerComplete(a);
+    }));
+    QCOMPARE(accepted, count);
 }
 
 QTEST_MAIN(tst_ImageHost)

@@ -1,5 +1,6 @@
 #include "boundedtcpserver.h"
 
+#include <optional>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -11,22 +12,80 @@
 
 namespace {
 
-const char countProperty[] = "imagehostBytes";
-const char headProperty[] = "imagehostHead";
-const char headDoneProperty[] = "imagehostHeadDone";
-const char refusedProperty[] = "imagehostRefused";
+const char peerProperty[] = "imagehostPeer";
+// Longest chunk-size line taken, extensions included.
+const qsizetype maxChunkLine = 1024;
+
+// The index just past the blank line that ends a head, searched from `from`,
+// or -1. Lines may end in LF alone, as the HTTP server accepts them.
+qsizetype blankLineEnd(const QByteArray &bytes, qsizetype from)
+{
+    for (qsizetype i = bytes.indexOf('\n', from); i >= 0; i = bytes.indexOf('\n', i + 1)) {
+        if (i + 1 < bytes.size() && bytes.at(i + 1) == '\n')
+            return i + 2;
+        if (i + 2 < bytes.size() && bytes.at(i + 1) == '\r' && bytes.at(i + 2) == '\n')
+            return i + 3;
+    }
+    return -1;
+}
+
+bool isDigits(const QByteArray &text)
+{
+    if (text.isEmpty() || text.size() > 18)
+        return false;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
+// What is known of one connection's byte stream. A child of its socket, so
+// it goes with it however the socket ends.
+struct BoundedTcpServer::Peer : QObject
+{
+    using QObject::QObject;
+
+    enum class Stage
+    {
+        Head,      // request line and header fields
+        Body,      // `left` bytes of a body with a declared length
+        ChunkSize, // the size line of the next chunk
+        ChunkData, // `left` bytes of a chunk
+        ChunkEnd,  // the line end after a chunk
+        Trailer,   // trailer fields after the last chunk
+    };
+
+    // Whether bytes of an unfinished request have arrived.
+    bool inRequest() const { return stage != Stage::Head || !line.isEmpty(); }
+
+    Stage stage = Stage::Head;
+    QByteArray line; // the head, the trailer or the line read so far
+    qint64 left = 0;
+    qint64 bodyBytes = 0;
+    int unanswered = 0; // requests read whole and not yet answered
+    bool refused = false;
+    QTimer idle;
+};
+
 BoundedTcpServer::BoundedTcpServer(qint64 maxBodyBytes, QObject *parent)
     : QTcpServer(parent), maxBodyBytes(maxBodyBytes)
-{}
+{
+    // Uploads arrive in bursts while the host works on one: Qt's default of
+    // 50 waiting connections makes the kernel drop the rest of a burst.
+    setListenBacklogSize(1024);
+    // Out of descriptors, Qt stops accepting for good; idle connections
+    // close, so try again a moment later.
+    connect(this, &QTcpServer::acceptError, this,
+            [this] { QTimer::singleShot(100, this, [this] { resumeAccepting(); }); });
+}
 
 void BoundedTcpServer::RequestHandled(QTcpSocket *socket)
 {
-    socket->setProperty(countProperty, QVariant());
-    socket->setProperty(headProperty, QVariant());
-    socket->setProperty(headDoneProperty, QVariant());
+    if (auto *peer = static_cast<Peer *>(socket->property(peerProperty).value<QObject *>()))
+        peer->unanswered = qMax(0, peer->unanswered - 1);
 }
 
 void BoundedTcpServer::incomingConnection(qintptr handle)
@@ -36,15 +95,31 @@ void BoundedTcpServer::incomingConnection(qintptr handle)
         delete socket;
         return;
     }
+    auto *peer = new Peer(socket);
+    peer->idle.setSingleShot(true);
+    peer->idle.setInterval(idleMs);
+    connect(&peer->idle, &QTimer::timeout, peer, [this, socket, peer] { idle(socket, peer); });
+    peer->idle.start();
     // Connected before the HTTP server connects its own reader, so this
     // sees every chunk first and can stop it from being buffered.
-    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { inspect(socket); });
+    connect(socket, &QTcpSocket::readyRead, peer, [this, socket, peer] { inspect(socket, peer); });
+    connect(socket, &QTcpSocket::bytesWritten, peer, [peer] { peer->idle.start(); });
+    // The HTTP server closes a connection whose request it cannot parse
+    // without a word: answer for it while the socket flushes before closing.
+    connect(socket, &QAbstractSocket::stateChanged, peer,
+            [this, socket, peer](QAbstractSocket::SocketState state) {
+                if (state == QAbstractSocket::ClosingState && !peer->refused &&
+                    (peer->unanswered > 0 || peer->inRequest()))
+                    refuse(socket, peer, 400, "Bad Request", "The request is malformed.");
+            });
+    socket->setProperty(peerProperty, QVariant::fromValue<QObject *>(peer));
     addPendingConnection(socket);
 }
 
-void BoundedTcpServer::inspect(QTcpSocket *socket)
+void BoundedTcpServer::inspect(QTcpSocket *socket, Peer *peer)
 {
-    if (socket->property(refusedProperty).toBool()) {
+    peer->idle.start();
+    if (peer->refused) {
         if (socket->isTransactionStarted())
             socket->commitTransaction();
         socket->readAll();
@@ -59,46 +134,181 @@ void BoundedTcpServer::inspect(QTcpSocket *socket)
 #endif
     // Only what the HTTP server has not read yet: its own reads move the
     // position past earlier chunks.
-    const QByteArray fresh = socket->peek(socket->bytesAvailable());
-    const qint64 count = socket->property(countProperty).toLongLong() + fresh.size();
-    socket->setProperty(countProperty, count);
-    if (count > maxHeadBytes + maxBodyBytes) {
-        refuse(socket, 413, "Payload Too Large", "The upload is too large.");
-        return;
-    }
-    if (socket->property(headDoneProperty).toBool())
-        return;
-
-    QByteArray head = socket->property(headProperty).toByteArray() + fresh;
-    const qsizetype headEnd = head.indexOf("\r\n\r\n");
-    if (headEnd < 0) {
-        if (head.size() > maxHeadBytes)
-            refuse(socket, 431, "Request Header Fields Too Large",
-                   "The request head is too large.");
-        else
-            socket->setProperty(headProperty, head);
-        return;
-    }
-    socket->setProperty(headDoneProperty, true);
-    socket->setProperty(headProperty, QVariant());
-    head.truncate(headEnd);
-    for (const QByteArray &line : head.split('\n')) {
-        const qsizetype colon = line.indexOf(':');
-        if (colon < 0 || line.left(colon).trimmed().toLower() != "content-length")
-            continue;
-        bool ok = false;
-        const qint64 length = line.mid(colon + 1).trimmed().toLongLong(&ok);
-        if (!ok || length < 0 || length > maxBodyBytes) {
-            refuse(socket, 413, "Payload Too Large", "The upload is too large.");
-            return;
-        }
-    }
+    scan(socket, peer, socket->peek(socket->bytesAvailable()));
 }
 
-void BoundedTcpServer::refuse(QTcpSocket *socket, int status, const QByteArray &reason,
+bool BoundedTcpServer::scan(QTcpSocket *socket, Peer *peer, const QByteArray &fresh)
+{
+    using Stage = Peer::Stage;
+    qsizetype at = 0;
+    while (at < fresh.size()) {
+        switch (peer->stage) {
+        case Stage::Head:
+        case Stage::Trailer: {
+            // Blank lines before a request line are skipped, as the HTTP
+            // server does.
+            if (peer->stage == Stage::Head && peer->line.isEmpty()) {
+                while (at < fresh.size() && (fresh.at(at) == '\r' || fresh.at(at) == '\n'))
+                    ++at;
+                if (at == fresh.size())
+                    break;
+            }
+            // However the head arrives, only what fits the bound is kept.
+            const qsizetype old = peer->line.size();
+            const qsizetype take = qMin(fresh.size() - at, qsizetype(maxHeadBytes) - old);
+            peer->line.append(fresh.constData() + at, take);
+            const qsizetype end = blankLineEnd(peer->line, qMax(qsizetype(0), old - 2));
+            if (end < 0) {
+                if (peer->line.size() >= maxHeadBytes) {
+                    refuse(socket, peer, 431, "Request Header Fields Too Large",
+                           "The request head is too large.");
+                    return false;
+                }
+                at += take;
+                break;
+            }
+            at += end - old;
+            peer->line.truncate(end);
+            if (!headEnded(socket, peer))
+                return false;
+            break;
+        }
+        case Stage::Body:
+        case Stage::ChunkData: {
+            const qint64 take = qMin(qint64(fresh.size() - at), peer->left);
+            at += take;
+            peer->left -= take;
+            if (peer->left == 0)
+                peer->stage = peer->stage == Stage::Body ? Stage::Head : Stage::ChunkEnd;
+            break;
+        }
+        case Stage::ChunkSize:
+        case Stage::ChunkEnd: {
+            const qsizetype newline = fresh.indexOf('\n', at);
+            const qsizetype take = (newline < 0 ? fresh.size() : newline + 1) - at;
+            if (peer->line.size() + take > maxChunkLine) {
+                refuse(socket, peer, 400, "Bad Request", "A chunk size line is too long.");
+                return false;
+            }
+            peer->line.append(fresh.constData() + at, take);
+            at += take;
+            if (newline < 0)
+                break;
+            const QByteArray line = peer->line.trimmed();
+            peer->line.clear();
+            if (peer->stage == Stage::ChunkEnd) {
+                if (!line.isEmpty()) {
+                    refuse(socket, peer, 400, "Bad Request", "A chunk is longer than its size.");
+                    return false;
+                }
+                peer->stage = Stage::ChunkSize;
+                break;
+            }
+            const qsizetype extension = line.indexOf(';');
+            const QByteArray digits = (extension < 0 ? line : line.left(extension)).trimmed();
+            bool ok = digits.size() <= 15;
+            const qint64 size = ok ? digits.toLongLong(&ok, 16) : 0;
+            if (!ok || size < 0) {
+                refuse(socket, peer, 400, "Bad Request", "A chunk size is not a number.");
+                return false;
+            }
+            peer->bodyBytes += size;
+            if (peer->bodyBytes > maxBodyBytes) {
+                refuse(socket, peer, 413, "Payload Too Large", "The upload is too large.");
+                return false;
+            }
+            if (size == 0) {
+                // The trailer, if any, ends with a blank line like a head;
+                // the size line's own end starts it.
+                peer->stage = Stage::Trailer;
+                peer->line = "\n";
+            } else {
+                peer->stage = Stage::ChunkData;
+                peer->left = size;
+            }
+            break;
+        }
+        }
+    }
+    return true;
+}
+
+bool BoundedTcpServer::headEnded(QTcpSocket *socket, Peer *peer)
+{
+    const QByteArray head = peer->line;
+    const bool trailer = peer->stage == Peer::Stage::Trailer;
+    peer->line.clear();
+    peer->left = 0;
+    peer->bodyBytes = 0;
+    peer->stage = Peer::Stage::Head;
+    if (trailer)
+        return true;
+    ++peer->unanswered;
+
+    std::optional<QByteArray> length;
+    bool chunked = false;
+    for (const QByteArray &line : head.split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon < 0)
+            continue;
+        const QByteArray name = line.left(colon).trimmed().toLower();
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        if (name == "content-length") {
+            // Two lengths would let a client and a proxy in front of the
+            // host disagree on where the request ends.
+            if (length && value != *length) {
+                refuse(socket, peer, 400, "Bad Request",
+                       "The request has differing Content-Length headers.");
+                return false;
+            }
+            length = value;
+        } else if (name == "transfer-encoding") {
+            chunked = value.toLower().split(',').constLast().trimmed() == "chunked";
+        }
+    }
+    if (chunked && length) {
+        refuse(socket, peer, 400, "Bad Request",
+               "The request has both a Content-Length and a chunked body.");
+        return false;
+    }
+    if (chunked) {
+        peer->stage = Peer::Stage::ChunkSize;
+        return true;
+    }
+    if (!length)
+        return true;
+    if (!isDigits(*length)) {
+        refuse(socket, peer, 400, "Bad Request", "The Content-Length header is not a number.");
+        return false;
+    }
+    peer->left = length->toLongLong();
+    if (peer->left > maxBodyBytes) {
+        refuse(socket, peer, 413, "Payload Too Large", "The upload is too large.");
+        return false;
+    }
+    if (peer->left > 0)
+        peer->stage = Peer::Stage::Body;
+    return true;
+}
+
+void BoundedTcpServer::idle(QTcpSocket *socket, Peer *peer)
+{
+    if (peer->refused) {
+        socket->abort();
+        return;
+    }
+    if (peer->inRequest()) {
+        refuse(socket, peer, 408, "Request Timeout", "The request was not completed in time.");
+        return;
+    }
+    // Between requests: nothing to answer.
+    socket->abort();
+}
+
+void BoundedTcpServer::refuse(QTcpSocket *socket, Peer *peer, int status, const QByteArray &reason,
                               const QByteArray &text)
 {
-    socket->setProperty(refusedProperty, true);
+    peer->refused = true;
     if (socket->isTransactionStarted())
         socket->commitTransaction();
     socket->readAll();

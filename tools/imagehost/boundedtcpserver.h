@@ -3,8 +3,11 @@
 
 #include <QTcpServer>
 
-// A listening socket that refuses, before the HTTP server buffers them,
-// requests whose head or body grows past fixed bounds.
+// A listening socket that keeps every connection within bounds before the
+// HTTP server buffers its bytes: request heads up to 64 KiB, bodies up to a
+// fixed size, framed unambiguously, and no connection idle for long. Requests
+// it refuses, and those the HTTP server gives up on, get an error answer and
+// their connection is closed.
 class BoundedTcpServer : public QTcpServer
 {
     Q_OBJECT
@@ -12,18 +15,30 @@ public:
     BoundedTcpServer(qint64 maxBodyBytes, QObject *parent = nullptr);
 
     static const qint64 maxHeadBytes = 64 * 1024;
+    static const int defaultIdleMs = 30000;
 
-    // Starts counting a new request on this socket (its previous one is done).
+    // A connection that neither sends nor takes a byte for this long is
+    // closed; in the middle of a request, with an answer saying so.
+    void SetIdleTimeout(int ms) { idleMs = ms; }
+    // The HTTP server answered a request on this socket.
     static void RequestHandled(QTcpSocket *socket);
 
 protected:
     void incomingConnection(qintptr handle) override;
 
 private:
-    void inspect(QTcpSocket *socket);
-    void refuse(QTcpSocket *socket, int status, const QByteArray &reason, const QByteArray &text);
+    struct Peer;
+
+    void inspect(QTcpSocket *socket, Peer *peer);
+    // Follows the request framing through fresh bytes; false once refused.
+    bool scan(QTcpSocket *socket, Peer *peer, const QByteArray &fresh);
+    bool headEnded(QTcpSocket *socket, Peer *peer);
+    void idle(QTcpSocket *socket, Peer *peer);
+    void refuse(QTcpSocket *socket, Peer *peer, int status, const QByteArray &reason,
+                const QByteArray &text);
 
     qint64 maxBodyBytes;
+    int idleMs = defaultIdleMs;
 };
 
 #endif // BOUNDEDTCPSERVER_H

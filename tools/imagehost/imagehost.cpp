@@ -2,8 +2,8 @@
 
 #include "boundedtcpserver.h"
 #include "multipartform.h"
-#include "plainpngreader.h"
 
+#include <cstring>
 #include <future>
 #include <QBuffer>
 #include <QFile>
@@ -14,6 +14,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTcpSocket>
+#include <QtEndian>
 
 using Status = QHttpServerResponder::StatusCode;
 
@@ -47,6 +48,72 @@ bool writePart(const QString &part, const QByteArray &bytes)
     return false;
 }
 
+// Whether the compressed image data of a PNG file is no longer than its
+// pixels could need: stored uncompressed, with generous room for block and
+// flush markers. Any encoder stays within that; a file past it makes the
+// decoder inflate data that no pixel takes, seconds per gigabyte on the
+// host's only thread. Files that are no plain PNG are left to the decoder.
+bool pngDataFits(const QByteArray &file)
+{
+    static const char signature[] = "\x89PNG\r\n\x1a\n";
+    if (!file.startsWith(QByteArray::fromRawData(signature, 8)) || file.size() < 33 ||
+        std::memcmp(file.constData() + 12, "IHDR", 4) != 0)
+        return true;
+    const auto *bytes = reinterpret_cast<const uchar *>(file.constData());
+    const quint64 width = qFromBigEndian<quint32>(bytes + 16);
+    const quint64 height = qFromBigEndian<quint32>(bytes + 20);
+    const int depth = bytes[24];
+    const int colour = bytes[25];
+    const bool interlaced = bytes[28] != 0;
+    const int channels = colour == 0 || colour == 3 ? 1
+                         : colour == 2              ? 3
+                         : colour == 4              ? 2
+                         : colour == 6              ? 4
+                                                    : 0;
+    // Beyond the bounds of 31 bits the decoder refuses the file anyway.
+    if (channels == 0 || depth == 0 || width > 0x7fffffff || height > 0x7fffffff)
+        return true;
+    const quint64 bits = quint64(channels) * quint64(depth);
+
+    // Filtered rows: a filter byte and the packed samples per row, for each
+    // of the seven passes of an interlaced picture.
+    struct Pass
+    {
+        quint64 x, y, dx, dy;
+    };
+    static const Pass whole[] = {{0, 0, 1, 1}};
+    static const Pass adam7[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                 {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    const Pass *passes = interlaced ? adam7 : whole;
+    const int passCount = interlaced ? 7 : 1;
+    quint64 raw = 0;
+    for (int i = 0; i < passCount; ++i) {
+        const Pass &pass = passes[i];
+        const quint64 columns = width > pass.x ? (width - pass.x + pass.dx - 1) / pass.dx : 0;
+        const quint64 rows = height > pass.y ? (height - pass.y + pass.dy - 1) / pass.dy : 0;
+        quint64 passBytes = 0;
+        if (columns == 0 || rows == 0)
+            continue;
+        // Past 2^60 bytes no upload could come near; no sum overflows.
+        if (qMulOverflow(rows, 1 + (columns * bits + 7) / 8, &passBytes) ||
+            (raw += passBytes) > (quint64(1) << 60))
+            return true;
+    }
+    const quint64 needed = raw + raw / 256 + 4096;
+
+    quint64 data = 0;
+    for (qsizetype at = 8; at + 8 <= file.size();) {
+        const quint64 length = qFromBigEndian<quint32>(bytes + at);
+        if (std::memcmp(bytes + at + 4, "IDAT", 4) == 0) {
+            data += qMin(length, quint64(file.size() - at - 8));
+            if (data > needed)
+                return false;
+        }
+        at += 12 + qsizetype(qMin(length, quint64(file.size())));
+    }
+    return true;
+}
+
 QRegularExpressionMatch matchPath(const QString &pattern, const QString &path)
 {
     return QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(path);
@@ -56,7 +123,16 @@ QRegularExpressionMatch matchPath(const QString &pattern, const QString &path)
 
 ImageHost::ImageHost(const QString &dataFolder, QObject *parent)
     : QAbstractHttpServer(parent), data(dataFolder), tcp(new BoundedTcpServer(maxUploadBytes, this))
-{}
+{
+    // A file declaring more pixels than this is refused before any of them
+    // is allocated.
+    QImageReader::setAllocationLimit(maxImageMegabytes);
+}
+
+void ImageHost::SetIdleTimeout(int ms)
+{
+    tcp->SetIdleTimeout(ms);
+}
 
 bool ImageHost::Listen(quint16 port)
 {
@@ -89,6 +165,7 @@ bool ImageHost::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
 
 void ImageHost::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
 {
+    BoundedTcpServer::RequestHandled(socket);
     text("Not found.", Status::NotFound).write(makeResponder(request, socket));
 }
 
@@ -162,25 +239,23 @@ QHttpServerResponse ImageHost::upload(const QHttpServerRequest &request)
             .share();
 
     // The sender's file name and part type are ignored: the content decides.
-    // Plain PNG files, what screenshot tools send, have a reader of their
-    // own: Qt's takes several times as long, and gives the same image.
-    QImage image = PlainPngReader::read(screen->data);
-    QByteArray format("png");
-    QString extension = QStringLiteral("png");
-    if (image.isNull()) {
-        QBuffer buffer;
-        buffer.setData(screen->data);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
-        format = reader.format();
-        extension.clear();
-        if (format == "png")
-            extension = QStringLiteral("png");
-        else if (format == "jpeg")
-            extension = QStringLiteral("jpg");
-        if (!extension.isEmpty())
-            image = reader.read();
+    QBuffer buffer;
+    buffer.setData(screen->data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    QString extension;
+    if (format == "png")
+        extension = QStringLiteral("png");
+    else if (format == "jpeg")
+        extension = QStringLiteral("jpg");
+    if (format == "png" && !pngDataFits(screen->data)) {
+        fileWritten.wait();
+        QFile::remove(filePart);
+        return text("The PNG image holds more data than its pixels need.",
+                    Status::UnsupportedMediaType);
     }
+    const QImage image = extension.isEmpty() ? QImage() : reader.read();
     if (image.isNull()) {
         fileWritten.wait();
         QFile::remove(filePart);

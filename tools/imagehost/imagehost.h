@@ -17,11 +17,16 @@ public:
     static const quint16 defaultPort = 8466;
     static const qint64 maxUploadBytes = 32 * 1024 * 1024;
     static const int thumbnailSize = 200;
+    // Decoded size of the largest picture taken: three 4K screens side by
+    // side, with room to spare.
+    static const int maxImageMegabytes = 256;
 
     ImageHost(const QString &dataFolder, QObject *parent = nullptr);
 
     // Listens on 127.0.0.1 only; port 0 picks a free one. False on failure.
     bool Listen(quint16 port);
+    // How long a connection may stay silent before it is closed.
+    void SetIdleTimeout(int ms);
     // "http://127.0.0.1:port", the base of every link handed out.
     QString BaseUrl() const;
     QString ErrorText() const { return errorText; }

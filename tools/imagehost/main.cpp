@@ -1,3 +1,4 @@
+#include "boundedtcpserver.h"
 #include "imagehost.h"
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <sys/resource.h>
 
 int main(int argc, char *argv[])
 {
@@ -18,6 +20,13 @@ int main(int argc, char *argv[])
     mallopt(M_MMAP_MAX, 0);
     mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
 #endif
+    // Every connection holds a descriptor: take all the system allows, not
+    // the customary 1,024 of an interactive shell.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
     // Image decoding and scaling need the GUI library but no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -37,8 +46,14 @@ int main(int argc, char *argv[])
         QStringLiteral("data"), QStringLiteral("Folder for the uploaded images."),
         QStringLiteral("DIR"),
         QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
+    const QCommandLineOption idleOption(
+        QStringLiteral("idle-timeout"),
+        QStringLiteral("Seconds a connection may stay silent before it is closed (default %1).")
+            .arg(BoundedTcpServer::defaultIdleMs / 1000),
+        QStringLiteral("SECONDS"), QString::number(BoundedTcpServer::defaultIdleMs / 1000));
     parser.addOption(portOption);
     parser.addOption(dataOption);
+    parser.addOption(idleOption);
     parser.process(app);
 
     bool ok = false;
@@ -49,7 +64,15 @@ int main(int argc, char *argv[])
         return 2;
     }
 
+    const double idleSeconds = parser.value(idleOption).toDouble(&ok);
+    if (!ok || idleSeconds <= 0 || idleSeconds > 86400) {
+        std::fprintf(stderr, "quorvane-imagehost: bad idle time-out %s\n",
+                     qPrintable(parser.value(idleOption)));
+        return 2;
+    }
+
     ImageHost host(parser.value(dataOption));
+    host.SetIdleTimeout(int(idleSeconds * 1000));
     if (!host.Listen(quint16(port))) {
         std::fprintf(stderr, "quorvane-imagehost: %s\n", qPrintable(host.ErrorText()));
         return 1;
