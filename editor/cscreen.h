@@ -30,9 +30,13 @@ public:
     void GrabDesktop();
     void PasteFromClipboard();
     void NewImage(int width, int height);
+    // False, with loadErrorString() saying why, when the file is no picture.
     bool LoadFromFile(const QString &fileName);
-    // Writes the composed picture; false when the file could not be written.
+    // Writes the composed picture; false, with saveErrorString() saying why,
+    // when the file could not be written.
     bool SaveToFile(const QString &fileName);
+    QString saveErrorString() const;
+    QString loadErrorString() const;
     void ApplyTool(DrawTools tool);
     void DeleteSelected();
     void UpdateBlurs();
@@ -86,6 +90,7 @@ private:
     void saveFromDialog();
 
     QString saveError;
+    QString loadError;
 
     // What paintEvent painted last, kept so that a paint redraws only what
     // changed since.

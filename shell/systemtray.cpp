@@ -3,6 +3,7 @@
 #include "cdesktopgrabber.h"
 #include "cscreen.h"
 #include "csettings.h"
+#include "cstoredsettings.h"
 #include "mainwindow.h"
 
 #include <QAction>
@@ -101,7 +102,7 @@ void SystemTray::prepareCapture(const QElapsedTimer &scheduled)
         return;
     CDesktopGrabber::prepare(QGuiApplication::primaryScreen());
     if (extendedEditor || preparedEditor ||
-        settings->value(QStringLiteral("EditorMode"), QVariant()).toBool())
+        CStoredSettings::value(*settings, QStringLiteral("EditorMode")).toBool())
         return;
     preparedSources = editorSources();
     preparedEditor = new MainWindow;
@@ -160,13 +161,14 @@ void SystemTray::NormalScreenShot()
 
 void SystemTray::DelayScreenshot()
 {
-    const int seconds = settings->value(QStringLiteral("ScreenshotDelayInterval"), "5").toInt();
+    const int seconds =
+        CStoredSettings::value(*settings, QStringLiteral("ScreenshotDelayInterval")).toInt();
     QTimer::singleShot(seconds * 1000, this, &SystemTray::slot_OpenSceenShotEditor);
 }
 
 void SystemTray::ClipboardScreenshot()
 {
-    editorMode = settings->value(QStringLiteral("EditorMode"), QVariant()).toBool();
+    editorMode = CStoredSettings::value(*settings, QStringLiteral("EditorMode")).toBool();
     const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     if (!data || !data->hasImage())
         return;
@@ -235,7 +237,7 @@ void SystemTray::bringToFront(MainWindow *editor)
 
 void SystemTray::slot_OpenSceenShotEditor()
 {
-    editorMode = settings->value(QStringLiteral("EditorMode"), QVariant()).toBool();
+    editorMode = CStoredSettings::value(*settings, QStringLiteral("EditorMode")).toBool();
     if (editorMode) {
         CScreen *editor = ensureSingleEditor();
         editor->GrabDesktop();
