@@ -252,7 +252,8 @@ void tst_SystemTray::delayedCaptureReadsInterval_data()
     // Out of the dialog's range: brought into it; not a number: the default.
     QTest::newRow("zero: one second") << QVariant(0) << 900;
     QTest::newRow("negative: one second") << QVariant(-5) << 900;
-    QTest::newRow("not a number: five seconds") << QVariant(QStringLiteral("soon")) << 4900;
+    // Timers of two seconds and more may fire up to 5% early.
+    QTest::newRow("not a number: five seconds") << QVariant(QStringLiteral("soon")) << 4700;
 }
 
 void tst_SystemTray::delayedCaptureReadsInterval()
