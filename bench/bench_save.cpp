@@ -34,7 +34,7 @@ void saveQt(benchmark::State &state, int quality, const QString &file)
     state.counters["MB"] = double(QFileInfo(name).size()) / 1e6;
 }
 
-// The quality left unset: the canvas's own default, 80.
+// The quality left unset: the settings' default, 90.
 void SavePngCanvas(benchmark::State &state)
 {
     saveCanvas(state, benchCanvas().get(), QStringLiteral("canvas.png"));
@@ -74,6 +74,28 @@ void SavePngOneThread(benchmark::State &state)
     CPngWriter::setThreadLimit(0);
 }
 
+// Quality 80, where both writers deflate at zlib's level 1: the same
+// setting for both, on all cores and on one.
+void SavePngQuality80(benchmark::State &state)
+{
+    auto screen = benchCanvas();
+    screen->settings->setValue(qualityKey, 80);
+    saveCanvas(state, screen.get(), QStringLiteral("canvas80.png"));
+    screen->settings->remove(qualityKey);
+}
+
+void SavePngQuality80OneThread(benchmark::State &state)
+{
+    CPngWriter::setThreadLimit(1);
+    SavePngQuality80(state);
+    CPngWriter::setThreadLimit(0);
+}
+
+void SavePngQt80(benchmark::State &state)
+{
+    saveQt(state, 80, QStringLiteral("qt80.png"));
+}
+
 void SavePngQt(benchmark::State &state)
 {
     saveQt(state, -1, QStringLiteral("qt.png"));
@@ -100,6 +122,15 @@ const bool registered = [] {
     inMilliseconds(
         benchmark::RegisterBenchmark("save_png/quality_90/CScreen::SaveToFile", SavePngQuality90),
         5);
+    inMilliseconds(
+        benchmark::RegisterBenchmark("save_png/quality_80/CScreen::SaveToFile", SavePngQuality80),
+        10);
+    inMilliseconds(
+        benchmark::RegisterBenchmark("save_png/quality_80/one_thread/CScreen::SaveToFile",
+                                     SavePngQuality80OneThread),
+        5);
+    inMilliseconds(benchmark::RegisterBenchmark("save_png/quality_80/QImage::save", SavePngQt80),
+                   5);
     inMilliseconds(benchmark::RegisterBenchmark("save_png/QImage::save", SavePngQt), 5);
     inMilliseconds(benchmark::RegisterBenchmark("save_png/quality_90/QImage::save", SavePngQt90),
                    3);
@@ -111,6 +142,12 @@ const bool registered = [] {
                     "save_png/QImage", 0.35));
     addRow(BenchRow("1. save on one core: time (ref: Qt)", "save_png/one_thread/",
                     "save_png/QImage", 0.35));
+    addRow(BenchRow("1. save at quality 80: time (ref: Qt at 80)", "save_png/quality_80/CScreen",
+                    "save_png/quality_80/QImage", 0.35));
+    addRow(BenchRow("1. save at 80 on one core: time (ref: Qt at 80)",
+                    "save_png/quality_80/one_thread/", "save_png/quality_80/QImage", 0.6));
+    addRow(BenchRow("1. save at quality 80: size (ref: Qt at 80)", "save_png/quality_80/CScreen",
+                    "save_png/quality_80/QImage", 1.3, "MB", 0, "MB"));
     addRow(BenchRow("1. save at quality 90: size (ref: Qt)", "save_png/quality_90/CScreen",
                     "save_png/QImage", 1.3, "MB", 0, "MB"));
     addRow(BenchRow("1. save at quality 90: size (ref: Qt at 90)", "save_png/quality_90/CScreen",

@@ -1,5 +1,6 @@
 #include "cdialogtexteditor.h"
 
+#include "cstoredsettings.h"
 #include "ui_cdialogtexteditor.h"
 
 #include <QFontDialog>
@@ -11,8 +12,7 @@ const char *const DefaultFontKey = "DefaultFont";
 QFont readDefaultFont()
 {
     QSettings settings(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane"));
-    return settings.value(QLatin1String(DefaultFontKey), QFont(QStringLiteral("Tahoma"), 30))
-        .value<QFont>();
+    return CStoredSettings::value(settings, QLatin1String(DefaultFontKey)).value<QFont>();
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "cmytoolbar.h"
 
+#include "cstoredsettings.h"
 #include "ctoolaction.h"
 
 #include <QActionGroup>
@@ -135,7 +136,7 @@ void CMyToolBar::slot_ToolButtonClicked(QAction *Action)
 void CMyToolBar::choosePenColor()
 {
     const QColor current =
-        settings->value(QStringLiteral("DefaultPenColor"), QColor(Qt::red)).value<QColor>();
+        CStoredSettings::value(*settings, QStringLiteral("DefaultPenColor")).value<QColor>();
     const QColor chosen = QColorDialog::getColor(current, this, tr("Select Color"));
     if (!chosen.isValid())
         return;
@@ -145,7 +146,8 @@ void CMyToolBar::choosePenColor()
 
 void CMyToolBar::choosePenWidth()
 {
-    const int current = settings->value(QStringLiteral("DefaultPenWidth"), "6").toInt();
+    const int current =
+        CStoredSettings::value(*settings, QStringLiteral("DefaultPenWidth")).toInt();
     bool accepted = false;
     const int chosen = QInputDialog::getInt(this, tr("Customize pen width"), tr("Pixels:"), current,
                                             1, 50, 1, &accepted);

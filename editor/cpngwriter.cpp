@@ -2,11 +2,14 @@
 
 #include "runonthreads.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <QColorSpace>
 #include <QCoreApplication>
-#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QtEndian>
 #include <vector>
 #include <zlib.h>
@@ -196,6 +199,96 @@ void appendChunk(QByteArray &to, const char *type, const uchar *data, size_t len
     to.append(reinterpret_cast<const char *>(crc), 4);
 }
 
+void appendChunk(QByteArray &to, const char *type, const QByteArray &data)
+{
+    appendChunk(to, type, reinterpret_cast<const uchar *>(data.constData()), size_t(data.size()));
+}
+
+// A keyword as the format allows it, mended as libpng mends the ones Qt's
+// writer hands it: Latin-1, at most 79 characters, invalid characters and
+// runs of spaces made one space, none at either end.
+QByteArray keyword(const QString &text)
+{
+    const QByteArray latin = text.left(79).toLatin1();
+    QByteArray mended;
+    bool space = true;
+    for (const char c : latin) {
+        const uchar ch = uchar(c);
+        if ((ch > 32 && ch <= 126) || ch >= 161) {
+            mended += c;
+            space = false;
+        } else if (!space) {
+            mended += ' ';
+            space = true;
+        }
+    }
+    if (mended.endsWith(' '))
+        mended.chop(1);
+    return mended;
+}
+
+QByteArray zlibCompressed(const QByteArray &data)
+{
+    uLongf size = compressBound(uLong(data.size()));
+    QByteArray out(qsizetype(size), Qt::Uninitialized);
+    if (compress2(reinterpret_cast<Bytef *>(out.data()), &size,
+                  reinterpret_cast<const Bytef *>(data.constData()), uLong(data.size()),
+                  Z_DEFAULT_COMPRESSION) != Z_OK)
+        return QByteArray();
+    out.resize(qsizetype(size));
+    return out;
+}
+
+// The colour profile, as Qt's writer stores it: any valid colour space,
+// sRGB too, as an embedded ICC profile named by its description.
+void appendColorSpace(QByteArray &to, const QColorSpace &space)
+{
+    if (!space.isValid())
+        return;
+    QByteArray name = keyword(space.description());
+    if (name.isEmpty())
+        name = "Custom";
+    const QByteArray profile = zlibCompressed(space.iccProfile());
+    if (profile.isEmpty())
+        return;
+    appendChunk(to, "iCCP", name + '\0' + '\0' + profile);
+}
+
+// The text keys in Qt's writer's chunks: tEXt for short Latin-1 values,
+// zTXt for long ones, iTXt for any other text, compressed when long.
+void appendText(QByteArray &to, const QImage &image)
+{
+    QStringList keys = image.textKeys();
+    keys.sort();
+    for (const QString &key : std::as_const(keys)) {
+        const QByteArray name = keyword(key);
+        if (name.isEmpty())
+            continue;
+        QString value = image.text(key);
+        // Chosen on the whole text, as Qt's writer chooses.
+        const bool compress = value.size() >= 40;
+        const bool latin1 = std::all_of(value.cbegin(), value.cend(), [](QChar c) {
+            const ushort u = c.unicode();
+            return u <= 0xff && (u >= 0x20 || u == '\n') && (u < 0x7f || u >= 0xa0);
+        });
+        // The format has no room for a NUL in a text; Qt's writer ends it there.
+        if (const qsizetype end = value.indexOf(QChar(0)); end >= 0)
+            value.truncate(end);
+        if (latin1 && !compress) {
+            appendChunk(to, "tEXt", name + '\0' + value.toLatin1());
+        } else if (latin1) {
+            appendChunk(to, "zTXt", name + '\0' + '\0' + zlibCompressed(value.toLatin1()));
+        } else {
+            const QByteArray text = value.toUtf8();
+            // Keyword, compression flag and method, language, translated keyword.
+            appendChunk(to, "iTXt",
+                        name + '\0' + char(compress ? 1 : 0) + '\0' + "UTF-8" + '\0' +
+                            QString(key).remove(QChar(0)).toUtf8() + '\0' +
+                            (compress ? zlibCompressed(text) : text));
+        }
+    }
+}
+
 std::unique_ptr<Png> encodePng(const QImage &input, int level)
 {
     if (input.isNull())
@@ -260,6 +353,7 @@ std::unique_ptr<Png> encodePng(const QImage &input, int level)
     header[10] = header[11] = 0; // deflate, adaptive filtering
     header[12] = 0;              // not interlaced
     appendChunk(png->head, "IHDR", header, sizeof header);
+    appendColorSpace(png->head, input.colorSpace());
     if (image.dotsPerMeterX() > 0 || image.dotsPerMeterY() > 0) {
         uchar density[9];
         qToBigEndian(quint32(qMax(0, image.dotsPerMeterX())), density);
@@ -267,6 +361,7 @@ std::unique_ptr<Png> encodePng(const QImage &input, int level)
         density[8] = 1; // per metre
         appendChunk(png->head, "pHYs", density, sizeof density);
     }
+    appendText(png->head, input);
     return png;
 }
 
@@ -318,6 +413,20 @@ QByteArray CPngWriter::encode(const QImage &image, int quality)
     return file;
 }
 
+bool CPngWriter::replaceable(const QString &fileName, QString *reason)
+{
+    // Written to a temporary file and renamed over it, a device or a pipe
+    // would be replaced by a plain file, and opened directly, a pipe without a
+    // reader would wait for good.
+    const QFileInfo target(fileName);
+    if (!target.exists() || target.isFile())
+        return true;
+    if (reason)
+        *reason = qtWriterText("Cannot open device for writing: %1")
+                      .arg(QCoreApplication::translate("CPngWriter", "not a regular file"));
+    return false;
+}
+
 bool CPngWriter::write(const QImage &image)
 {
     error.clear();
@@ -326,7 +435,11 @@ bool CPngWriter::write(const QImage &image)
         error = qtWriterText("Image is empty");
         return false;
     }
-    QFile file(fileName);
+    if (!replaceable(fileName, &error))
+        return false;
+    // Written beside the file and renamed over it once complete: a failed or
+    // interrupted save leaves the file it would have replaced as it was.
+    QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         error = qtWriterText("Cannot open device for writing: %1").arg(file.errorString());
         return false;
@@ -336,15 +449,19 @@ bool CPngWriter::write(const QImage &image)
         error = qtWriterText("Unknown error");
         return false;
     }
+    // A full disk first takes part of a piece without a word; the next write
+    // then fails with the system's reason.
     const bool written = png->forEachPiece([&](const uchar *bytes, size_t length) {
-        return file.write(reinterpret_cast<const char *>(bytes), qint64(length)) == qint64(length);
+        for (qint64 left = qint64(length); left > 0;) {
+            const qint64 taken = file.write(reinterpret_cast<const char *>(bytes), left);
+            if (taken <= 0)
+                return false;
+            bytes += taken;
+            left -= taken;
+        }
+        return true;
     });
-    if (!written || !file.flush()) {
-        error = file.errorString();
-        return false;
-    }
-    file.close();
-    if (file.error() != QFileDevice::NoError) {
+    if (!written || !file.commit()) {
         error = file.errorString();
         return false;
     }

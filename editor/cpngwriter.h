@@ -10,7 +10,9 @@
 // adaptive choice, and the picture deflated in strips of rows on all cores
 // (threads started and joined within the call), joined into one stream.
 // Pixels read back unchanged (8 bits per channel, straight alpha as Qt's
-// writer stores it). Every file is deflate-compressed, whatever the quality.
+// writer stores it), with the image's colour space and text keys kept as
+// Qt's writer keeps them. Every file is deflate-compressed, whatever the
+// quality.
 class CPngWriter
 {
 public:
@@ -19,10 +21,15 @@ public:
     // 0 to 100, as for Qt's image writers: a higher quality spends less
     // effort on compression and gives a larger file. Below 0: the default.
     void setQuality(int quality);
-    // Creates or truncates the file; false with errorString() set on failure.
+    // Creates or replaces the file, through a temporary file beside it that
+    // takes its place only once complete; false with errorString() set on
+    // failure, the file then left as it was.
     bool write(const QImage &image);
     QString errorString() const;
 
+    // False, with the reason, for a name that exists but is no regular file
+    // (a device, a pipe), which a save must not replace.
+    static bool replaceable(const QString &fileName, QString *reason);
     // The whole PNG file of an image, empty for a null image.
     static QByteArray encode(const QImage &image, int quality);
     // The zlib level used for a quality: Qt's own mapping, 9 (smallest) to

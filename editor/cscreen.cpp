@@ -5,6 +5,7 @@
 #include "cmytoolbar.h"
 #include "cpngwriter.h"
 #include "csavefiledialog.h"
+#include "cstoredsettings.h"
 #include "cuploader.h"
 #include "cvectorpen.h"
 #include "cvectorsimplesizablearrow.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <QBuffer>
 #include <QClipboard>
 #include <QColorSpace>
 #include <QDateTime>
@@ -28,6 +30,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -35,6 +38,7 @@
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
 
@@ -347,11 +351,11 @@ CScreen::CScreen(QWidget *parent, bool singleEditor)
     uploader = new CUploader(this);
     connect(uploader, &CUploader::LinkReceived, this, &CScreen::slot_CUploader_LinkReceived);
 
-    if (settings->value(QStringLiteral("UseWatermark"), false).toBool()) {
+    if (CStoredSettings::value(*settings, QStringLiteral("UseWatermark")).toBool()) {
         // Only a starting anchor: every paint moves the watermark to its
         // corner of the current picture.
         QPoint corner(0, 0);
-        switch (settings->value(QStringLiteral("WatermarkPosition"), 3).toInt()) {
+        switch (CStoredSettings::value(*settings, QStringLiteral("WatermarkPosition")).toInt()) {
         case 1:
             corner = QPoint(0, 139);
             break;
@@ -364,11 +368,13 @@ CScreen::CScreen(QWidget *parent, bool singleEditor)
         default:
             break;
         }
-        const int position = settings->value(QStringLiteral("WatermarkPosition"), 3).toInt();
-        const QString text = settings->value(QStringLiteral("WatermarkText"), QString()).toString();
+        const int position =
+            CStoredSettings::value(*settings, QStringLiteral("WatermarkPosition")).toInt();
+        const QString text =
+            CStoredSettings::value(*settings, QStringLiteral("WatermarkText")).toString();
         const QString file =
-            settings->value(QStringLiteral("WatermarkPictureFile"), QString()).toString();
-        const int kind = settings->value(QStringLiteral("WatermarkType"), 0).toInt();
+            CStoredSettings::value(*settings, QStringLiteral("WatermarkPictureFile")).toString();
+        const int kind = CStoredSettings::value(*settings, QStringLiteral("WatermarkType")).toInt();
         objects.append(new CVectorWatermark(position, corner.x(), corner.y(), text, file, kind));
     }
 }
@@ -460,9 +466,19 @@ void CScreen::NewImage(int width, int height)
 
 bool CScreen::LoadFromFile(const QString &fileName)
 {
-    QPixmap loaded;
-    if (!loaded.load(fileName))
+    loadError.clear();
+    // Reading a pipe or a device could wait for good.
+    const QFileInfo file(fileName);
+    if (file.exists() && !file.isFile()) {
+        loadError = tr("Not a regular file");
         return false;
+    }
+    QImageReader reader(fileName);
+    const QPixmap loaded = QPixmap::fromImage(reader.read());
+    if (loaded.isNull()) {
+        loadError = reader.errorString();
+        return false;
+    }
     picture = loaded;
     setPictureSize();
     pictureReplaced();
@@ -641,11 +657,10 @@ void CScreen::mousePressEvent(QMouseEvent *event)
 void CScreen::createObject(QMouseEvent *event)
 {
     const QColor color =
-        settings->value(QStringLiteral("DefaultPenColor"), QColor(Qt::red)).value<QColor>();
-    const int width = settings->value(QStringLiteral("DefaultPenWidth"), 6).toInt();
+        CStoredSettings::value(*settings, QStringLiteral("DefaultPenColor")).value<QColor>();
+    const int width = CStoredSettings::value(*settings, QStringLiteral("DefaultPenWidth")).toInt();
     const QFont font =
-        settings->value(QStringLiteral("DefaultFont"), QFont(QStringLiteral("Tahoma"), 30))
-            .value<QFont>();
+        CStoredSettings::value(*settings, QStringLiteral("DefaultFont")).value<QFont>();
     const QPointF point = event->position();
 
     int badge = daNone;
@@ -1155,28 +1170,87 @@ bool CScreen::SaveToFile(const QString &fileName)
 {
     // With nothing drawn on it the picture is the composed image already,
     // and saving it spares a copy of up to 33 MB.
-    const QImage composed = objects.isEmpty() ? picture.toImage() : composedPicture().toImage();
-    const int quality = settings->value(QStringLiteral("OutputPixmapQuality"), 80).toInt();
-    const auto save = [&](auto &&writer) {
+    QImage composed = picture.toImage();
+    if (!objects.isEmpty()) {
+        // What is drawn keeps the picture's colour space and text.
+        const QImage source = composed;
+        composed = composedPicture().toImage();
+        composed.setColorSpace(source.colorSpace());
+        const QStringList keys = source.textKeys();
+        for (const QString &key : keys)
+            composed.setText(key, source.text(key));
+    }
+    const int quality =
+        CStoredSettings::value(*settings, QStringLiteral("OutputPixmapQuality")).toInt();
+    // PNG through our own writer: Qt's filters every row adaptively, several
+    // times slower, and stores the picture uncompressed at high qualities.
+    // Either way the file is written beside the target and takes its place
+    // only once complete, so a failed save leaves the old file as it was.
+    const auto savePng = [&] {
+        CPngWriter writer(fileName);
         writer.setQuality(quality);
         const bool written = writer.write(composed);
         saveError = written ? QString() : writer.errorString();
         return written;
     };
-    // PNG through our own writer: Qt's filters every row adaptively, several
-    // times slower, and stores the picture uncompressed at high qualities.
+    // JPEG and the other formats in memory first (a few megabytes), so that
+    // a failure to write is the file's, with the system's reason, and not
+    // the encoder's.
+    const auto saveEncoded = [&](const QByteArray &format) {
+        if (!CPngWriter::replaceable(fileName, &saveError))
+            return false;
+        QByteArray encoded;
+        QBuffer buffer(&encoded);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, format);
+        writer.setQuality(quality);
+        if (!writer.write(composed)) {
+            saveError = writer.errorString();
+            return false;
+        }
+        QSaveFile file(fileName);
+        if (!file.open(QIODevice::WriteOnly)) {
+            saveError = file.errorString();
+            return false;
+        }
+        // A full disk first takes part of the data without a word; the next
+        // write then fails with the system's reason.
+        for (qsizetype at = 0; at < encoded.size();) {
+            const qint64 taken = file.write(encoded.constData() + at, encoded.size() - at);
+            if (taken <= 0) {
+                saveError = file.errorString();
+                return false;
+            }
+            at += taken;
+        }
+        if (!file.commit()) {
+            saveError = file.errorString();
+            return false;
+        }
+        saveError.clear();
+        return true;
+    };
     // The format follows the name's suffix; a name without a known one keeps
     // the old rule: PNG when it holds ".png", JPEG otherwise.
     QByteArray format = CSaveFileDialog::formatForName(fileName);
     if (format.isEmpty())
         format = fileName.toLower().contains(QLatin1String(".png")) ? "png" : "jpeg";
-    const bool written =
-        format == "png" ? save(CPngWriter(fileName)) : save(QImageWriter(fileName, format));
+    const bool written = format == "png" ? savePng() : saveEncoded(format);
     if (written) {
         keptCount = changeCount;
         settings->setValue(QStringLiteral("LastSaveDirectory"), QFileInfo(fileName).absolutePath());
     }
     return written;
+}
+
+QString CScreen::saveErrorString() const
+{
+    return saveError;
+}
+
+QString CScreen::loadErrorString() const
+{
+    return loadError;
 }
 
 void CScreen::slot_StartUpload()

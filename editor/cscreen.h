@@ -34,9 +34,13 @@ public:
     bool GrabDesktop();
     void PasteFromClipboard();
     void NewImage(int width, int height);
+    // False, with loadErrorString() saying why, when the file is no picture.
     bool LoadFromFile(const QString &fileName);
-    // Writes the composed picture; false when the file could not be written.
+    // Writes the composed picture; false, with saveErrorString() saying why,
+    // when the file could not be written.
     bool SaveToFile(const QString &fileName);
+    QString saveErrorString() const;
+    QString loadErrorString() const;
     void ApplyTool(DrawTools tool);
     void DeleteSelected();
     void UpdateBlurs();
@@ -108,6 +112,7 @@ private:
     quint64 changeCount = 0;
     quint64 keptCount = 0;
     quint64 uploadCount = 0;
+    QString loadError;
 
     // What paintEvent painted last, kept so that a paint redraws only what
     // changed since.

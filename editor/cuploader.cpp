@@ -2,6 +2,7 @@
 
 #include "caccountkey.h"
 #include "cpngwriter.h"
+#include "cstoredsettings.h"
 #include "cuploadreply.h"
 
 #include <cstring>
@@ -123,8 +124,10 @@ void CUploader::StartUpload(const QPixmap &picture)
     QSettings settings(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane"));
 
     const bool png =
-        settings.value(QStringLiteral("OutputPixmapFormat")).toString() == QLatin1String("png");
-    const int quality = settings.value(QStringLiteral("OutputPixmapQuality"), "80").toInt();
+        CStoredSettings::value(settings, QStringLiteral("OutputPixmapFormat")).toString() ==
+        QLatin1String("png");
+    const int quality =
+        CStoredSettings::value(settings, QStringLiteral("OutputPixmapQuality")).toInt();
     QByteArray image;
     if (png) {
         // The same writer as saving: Qt's is several times slower.
@@ -214,16 +217,16 @@ void CUploader::UploadFinished()
     const QStringList fields = CUploadReply::SplitFields(text);
 
     QSettings settings(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane"));
-    const int mode = settings.value(QStringLiteral("ClipboardContent"), 0).toInt();
+    const int mode = CStoredSettings::value(settings, QStringLiteral("ClipboardContent")).toInt();
     const QString pattern =
-        settings.value(QStringLiteral("Template1"), CUploadReply::DefaultTemplate()).toString();
+        CStoredSettings::value(settings, QStringLiteral("Template1")).toString();
     const QString link = CUploadReply::ClipboardText(mode, fields, pattern, imageHost);
 
     QApplication::clipboard()->setText(link, QClipboard::Clipboard);
 
     // The link comes from the network: only a web address may reach the
     // browser, never a file or a custom scheme that starts a program.
-    if (settings.value(QStringLiteral("cbAutoOpenBrowser"), "false").toBool() &&
+    if (CStoredSettings::value(settings, QStringLiteral("cbAutoOpenBrowser")).toBool() &&
         CUploadReply::ModeOpensBrowser(mode) && CUploadReply::IsWebLink(link)) {
         const QUrl url(link);
         if (urlOpener())

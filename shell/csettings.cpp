@@ -1,6 +1,7 @@
 #include "csettings.h"
 
 #include "caccountkey.h"
+#include "cstoredsettings.h"
 #include "cversioncheck.h"
 #include "ui_csettings.h"
 
@@ -72,24 +73,24 @@ void CSettings::loadSettings()
 {
     QScopedPointer<QSettings> settings(openSettings());
 
-    ui->rbSingleMode->setChecked(settings->value(QStringLiteral("EditorMode"), false).toBool());
+    ui->rbSingleMode->setChecked(
+        CStoredSettings::value(*settings, QStringLiteral("EditorMode")).toBool());
 
-    if (settings->value(QStringLiteral("OutputPixmapFormat"), QStringLiteral("png"))
-            .toString()
-            .toLower() == QLatin1String("png"))
+    if (CStoredSettings::value(*settings, QStringLiteral("OutputPixmapFormat")).toString() ==
+        QLatin1String("png"))
         ui->rbPNG->setChecked(true);
     else
         ui->rbJPG->setChecked(true);
 
     ui->PixmapQuality->setSliderPosition(
-        settings->value(QStringLiteral("OutputPixmapQuality"), 90).toInt());
+        CStoredSettings::value(*settings, QStringLiteral("OutputPixmapQuality")).toInt());
     on_PixmapQuality_sliderMoved(ui->PixmapQuality->sliderPosition());
 
     ui->cbAutoOpenBrowser->setChecked(
-        settings->value(QStringLiteral("cbAutoOpenBrowser"), QStringLiteral("true")).toBool());
+        CStoredSettings::value(*settings, QStringLiteral("cbAutoOpenBrowser")).toBool());
 
-    turboClicks = settings->value(QStringLiteral("Turbo"), QStringLiteral("0")).toInt();
-    turboMode = settings->value(QStringLiteral("TurboMode"), QStringLiteral("1")).toInt();
+    turboClicks = CStoredSettings::value(*settings, QStringLiteral("Turbo")).toLongLong();
+    turboMode = CStoredSettings::value(*settings, QStringLiteral("TurboMode")).toInt();
     showTurboMode();
 
     ui->leUserKey->setText(CAccountKey::read());
@@ -103,33 +104,31 @@ void CSettings::loadSettings()
     }
 
     ui->spinBoxDelay->setValue(
-        settings->value(QStringLiteral("ScreenshotDelayInterval"), QStringLiteral("5")).toInt());
+        CStoredSettings::value(*settings, QStringLiteral("ScreenshotDelayInterval")).toInt());
 
     move(settings->value(QStringLiteral("SettingsDialogPosition")).toPoint());
 
     checkNumbered(clipboardButtons(*ui),
-                  settings->value(QStringLiteral("ClipboardContent"), 0).toInt());
+                  CStoredSettings::value(*settings, QStringLiteral("ClipboardContent")).toInt());
 
     ui->teTemplate->setPlainText(
-        settings
-            ->value(QStringLiteral("Template1"),
-                    QStringLiteral("<a href=\"[LINK]\"><img src=\"[FILE]\"></a>"))
-            .toString());
+        CStoredSettings::value(*settings, QStringLiteral("Template1")).toString());
 
-    ui->cbWatermark->setChecked(settings->value(QStringLiteral("UseWatermark"), false).toBool());
+    ui->cbWatermark->setChecked(
+        CStoredSettings::value(*settings, QStringLiteral("UseWatermark")).toBool());
     on_cbWatermark_clicked();
 
     checkNumbered(cornerButtons(*ui),
-                  settings->value(QStringLiteral("WatermarkPosition"), 3).toInt());
+                  CStoredSettings::value(*settings, QStringLiteral("WatermarkPosition")).toInt());
 
     if (checkNumbered(typeButtons(*ui),
-                      settings->value(QStringLiteral("WatermarkType"), 0).toInt()))
+                      CStoredSettings::value(*settings, QStringLiteral("WatermarkType")).toInt()))
         updateWatermarkControls();
 
     ui->EditFile->setText(
-        settings->value(QStringLiteral("WatermarkPictureFile"), QString()).toString());
+        CStoredSettings::value(*settings, QStringLiteral("WatermarkPictureFile")).toString());
     ui->EditWatermarkText->setText(
-        settings->value(QStringLiteral("WatermarkText"), QString()).toString());
+        CStoredSettings::value(*settings, QStringLiteral("WatermarkText")).toString());
 }
 
 void CSettings::saveSettings()

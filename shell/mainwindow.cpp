@@ -6,6 +6,7 @@
 #include "csavefiledialog.h"
 #include "cscreen.h"
 #include "csettings.h"
+#include "cstoredsettings.h"
 #include "qscrollareamyscreens.h"
 
 #include <QAction>
@@ -62,18 +63,13 @@ void closeProgramWindows()
     }
 }
 
-// Why a file could not be written, as the system tells it, without leaving a
-// file behind that was not there before.
-QString writeFailureReason(const QString &fileName)
+// The room on the screen at a point, or on the main screen.
+QSize availableSize(const QPoint &at)
 {
-    QFile probe(fileName);
-    const bool existed = probe.exists();
-    if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
-        return probe.errorString();
-    probe.close();
-    if (!existed)
-        probe.remove();
-    return MainWindow::tr("The image could not be written.");
+    const QScreen *screen = QGuiApplication::screenAt(at);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().size() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
 QString number(qreal value)
@@ -155,10 +151,14 @@ void MainWindow::restoreWindowSettings()
 {
     QPoint position =
         settings->value(QStringLiteral("MainWindowPosition"), QPoint(200, 200)).toPoint();
-    const QSize size = settings->value(QStringLiteral("MainWindowSize"), QSize(640, 480)).toSize();
+    // Never larger than the screen: a size edited by hand could ask for hundreds of megabytes.
+    const QSize size = CStoredSettings::value(*settings, QStringLiteral("MainWindowSize"))
+                           .toSize()
+                           .boundedTo(availableSize(position));
     slot_PenColorChanged(
-        settings->value(QStringLiteral("DefaultPenColor"), QColor(Qt::red)).value<QColor>());
-    slot_PenWidthChanged(settings->value(QStringLiteral("DefaultPenWidth"), "6").toInt());
+        CStoredSettings::value(*settings, QStringLiteral("DefaultPenColor")).value<QColor>());
+    slot_PenWidthChanged(
+        CStoredSettings::value(*settings, QStringLiteral("DefaultPenWidth")).toInt());
 
     // A position stored with a screen that is gone would open the window out of sight.
     if (!QGuiApplication::screenAt(position)) {
@@ -340,8 +340,12 @@ void MainWindow::open()
         form->showMaximized();
         form->show();
     } else {
+        const QString reason = form->screen->loadErrorString();
         // Through its sub-window: the form alone would leave an empty one behind.
         form->parentWidget()->close();
+        QMessageBox::warning(this, tr("Open Image"),
+                             tr("The image %1 could not be opened:\n%2")
+                                 .arg(QDir::toNativeSeparators(fileName), reason));
     }
 }
 
@@ -364,10 +368,12 @@ void MainWindow::save()
 
 void MainWindow::showSaveFailure(const QString &fileName)
 {
-    QMessageBox::warning(
-        this, tr("Save screenshot to file"),
-        tr("The screenshot could not be saved to %1:\n%2")
-            .arg(QDir::toNativeSeparators(fileName), writeFailureReason(fileName)));
+    // The writer's own reason, given by the canvas that failed to save.
+    const CMdiScreenForm *form = activeScreenForm();
+    QMessageBox::warning(this, tr("Save screenshot to file"),
+                         tr("The screenshot could not be saved to %1:\n%2")
+                             .arg(QDir::toNativeSeparators(fileName),
+                                  form ? form->screen->saveErrorString() : QString()));
 }
 
 void MainWindow::about()

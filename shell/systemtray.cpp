@@ -3,6 +3,7 @@
 #include "cdesktopgrabber.h"
 #include "cscreen.h"
 #include "csettings.h"
+#include "cstoredsettings.h"
 #include "mainwindow.h"
 
 #include <QAction>
@@ -103,7 +104,7 @@ void SystemTray::prepareCapture(const QElapsedTimer &scheduled)
         return;
     CDesktopGrabber::prepare(QGuiApplication::primaryScreen());
     if (extendedEditor || preparedEditor ||
-        settings->value(QStringLiteral("EditorMode"), QVariant()).toBool())
+        CStoredSettings::value(*settings, QStringLiteral("EditorMode")).toBool())
         return;
     preparedSources = editorSources();
     preparedEditor = new MainWindow;
@@ -191,13 +192,14 @@ void SystemTray::NormalScreenShot()
 
 void SystemTray::DelayScreenshot()
 {
-    const int seconds = settings->value(QStringLiteral("ScreenshotDelayInterval"), "5").toInt();
+    const int seconds =
+        CStoredSettings::value(*settings, QStringLiteral("ScreenshotDelayInterval")).toInt();
     QTimer::singleShot(seconds * 1000, this, &SystemTray::slot_OpenSceenShotEditor);
 }
 
 void SystemTray::ClipboardScreenshot()
 {
-    editorMode = settings->value(QStringLiteral("EditorMode"), QVariant()).toBool();
+    editorMode = CStoredSettings::value(*settings, QStringLiteral("EditorMode")).toBool();
     const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     if (!data || !data->hasImage())
         return;
@@ -266,7 +268,7 @@ void SystemTray::bringToFront(MainWindow *editor)
 
 void SystemTray::slot_OpenSceenShotEditor()
 {
-    editorMode = settings->value(QStringLiteral("EditorMode"), QVariant()).toBool();
+    editorMode = CStoredSettings::value(*settings, QStringLiteral("EditorMode")).toBool();
     // A grab that comes back empty opens no editor: an existing one keeps
     // what it shows, a new one goes again.
     if (editorMode) {

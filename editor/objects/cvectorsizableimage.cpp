@@ -1,6 +1,6 @@
 #include "cvectorsizableimage.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 
 CVectorSizableImage::CVectorSizableImage(QPointF topLeft, const QString &fileName)
@@ -8,7 +8,8 @@ CVectorSizableImage::CVectorSizableImage(QPointF topLeft, const QString &fileNam
 {
     showFrame = true;
     type = dtPicture;
-    if (QFile::exists(fileName))
+    // Only a regular file: reading a pipe or a device could wait for good.
+    if (QFileInfo(fileName).isFile())
         picture.load(fileName);
     // The anchors stay on topLeft until the first release or shift.
     rect = QRectF(topLeft, QSizeF(picture.size())).normalized();

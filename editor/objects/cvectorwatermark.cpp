@@ -1,7 +1,7 @@
 #include "cvectorwatermark.h"
 
 #include <QDateTime>
-#include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -12,7 +12,8 @@ CVectorWatermark::CVectorWatermark(int position, int x, int y, const QString &te
 {
     type = dtWatermark;
     if (kind == 1) {
-        if (QFile::exists(fileName))
+        // Only a regular file: reading a pipe or a device could wait for good.
+        if (QFileInfo(fileName).isFile())
             pictureLoaded = picture.load(fileName);
     } else if (kind == 2) {
         // Taken once: every save of this canvas shows the moment it was built.

@@ -66,6 +66,13 @@
     </message>
 </context>
 <context>
+    <name>CPngWriter</name>
+    <message>
+        <source>not a regular file</source>
+        <translation>keine reguläre Datei</translation>
+    </message>
+</context>
+<context>
     <name>CScreen</name>
     <message>
         <source>Open Image</source>
@@ -88,6 +95,10 @@
 %2</source>
         <translation>Die Datei %1 konnte nicht geschrieben werden:
 %2</translation>
+    </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Keine reguläre Datei</translation>
     </message>
     <message>
         <source>Uploading</source>
@@ -707,6 +718,12 @@ Verwerfen?</translation>
         <source>The screenshot could not be saved to %1:
 %2</source>
         <translation>Das Bildschirmfoto konnte nicht unter %1 gespeichert werden:
+%2</translation>
+    </message>
+    <message>
+        <source>The image %1 could not be opened:
+%2</source>
+        <translation>Das Bild %1 konnte nicht geöffnet werden:
 %2</translation>
     </message>
     <message>

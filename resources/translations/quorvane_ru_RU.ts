@@ -66,6 +66,13 @@
     </message>
 </context>
 <context>
+    <name>CPngWriter</name>
+    <message>
+        <source>not a regular file</source>
+        <translation>не обычный файл</translation>
+    </message>
+</context>
+<context>
     <name>CScreen</name>
     <message>
         <source>Open Image</source>
@@ -88,6 +95,10 @@
 %2</source>
         <translation>Не удалось записать файл %1:
 %2</translation>
+    </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Не обычный файл</translation>
     </message>
     <message>
         <source>Uploading</source>
@@ -707,6 +718,12 @@ Discard it?</source>
         <source>The screenshot could not be saved to %1:
 %2</source>
         <translation>Не удалось сохранить снимок в %1:
+%2</translation>
+    </message>
+    <message>
+        <source>The image %1 could not be opened:
+%2</source>
+        <translation>Не удалось открыть изображение %1:
 %2</translation>
     </message>
     <message>

@@ -472,7 +472,9 @@ void tst_SingleEditorProgram::uploadPutsTheLinkOnTheClipboardAndCloses()
     QFETCH(int, mode);
     QFETCH(QString, expected);
 
+    // No browser for the link: a fresh store would open one.
     QVERIFY(startSession({{QStringLiteral("OutputPixmapFormat"), QStringLiteral("png")},
+                          {QStringLiteral("cbAutoOpenBrowser"), false},
                           {QStringLiteral("ClipboardContent"), mode},
                           {QStringLiteral("Template1"),
                            QStringLiteral("page [LINK] file [FILE] thumb [THUMBNAIL]")}}));

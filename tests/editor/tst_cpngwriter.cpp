@@ -1,7 +1,11 @@
 #include "cpngwriter.h"
+#include "fullfolder.h"
 
 #include <QBuffer>
+#include <QColorSpace>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
@@ -9,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QTest>
+#include <sys/stat.h>
 #include <zlib.h>
 
 namespace {
@@ -138,6 +143,10 @@ private slots:
     void compressedAtEveryQuality();
     void higherQualitySpendsLessEffort();
     void failuresAreReported();
+    void keepsColourSpaceAndText_data();
+    void keepsColourSpaceAndText();
+    void failedWriteKeepsOldFile_data();
+    void failedWriteKeepsOldFile();
 
 private:
     QTemporaryDir dir;
@@ -286,12 +295,119 @@ void tst_CPngWriter::failuresAreReported()
     QVERIFY(!QFile::exists(emptyName));
     QVERIFY(CPngWriter::encode(QImage(), 80).isEmpty());
 
-    // Opens, then the writing fails: not a success.
-    if (QFile::exists(QStringLiteral("/dev/full"))) {
-        CPngWriter full(QStringLiteral("/dev/full"));
-        QVERIFY(!full.write(image));
-        QVERIFY(!full.errorString().isEmpty());
-    }
+    // A pipe is refused, not replaced by a file, and not waited on for a reader.
+    const QString pipe = dir.filePath(QStringLiteral("pipe.png"));
+    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    CPngWriter piped(pipe);
+    QVERIFY(!piped.write(image));
+    QVERIFY2(piped.errorString().contains(QLatin1String("not a regular file")),
+             qPrintable(piped.errorString()));
+    QVERIFY(!QFileInfo(pipe).isFile() && QFileInfo::exists(pipe));
+    QString reason;
+    QVERIFY(!CPngWriter::replaceable(pipe, &reason));
+    QCOMPARE(reason, piped.errorString());
+    QVERIFY(CPngWriter::replaceable(dir.filePath(QStringLiteral("new.png")), nullptr));
+}
+
+void tst_CPngWriter::keepsColourSpaceAndText_data()
+{
+    QTest::addColumn<QImage>("image");
+    const QImage plain = screenLike(120, 90);
+    const auto tagged = [&](const QColorSpace &space, const QList<QPair<QString, QString>> &text) {
+        QImage image = plain;
+        image.setColorSpace(space);
+        for (const auto &[key, value] : text)
+            image.setText(key, value);
+        return image;
+    };
+    QTest::newRow("neither") << plain;
+    QTest::newRow("Adobe RGB and a short text")
+        << tagged(QColorSpace::AdobeRgb, {{QStringLiteral("Title"), QStringLiteral("Shot")}});
+    QTest::newRow("sRGB") << tagged(QColorSpace::SRgb, {});
+    QTest::newRow("Display P3 with alpha")
+        << tagged(QColorSpace::DisplayP3, {}).convertToFormat(QImage::Format_ARGB32);
+    QTest::newRow("linear ProPhoto, no description") << tagged(
+        QColorSpace(QColorSpace::Primaries::ProPhotoRgb, QColorSpace::TransferFunction::Linear),
+        {});
+    QTest::newRow("long, non-Latin-1 and odd keys") << tagged(
+        {},
+        {{QStringLiteral("Comment"), QString(300, QLatin1Char('x'))},
+         {QStringLiteral("Author"), QStringLiteral("J\u00f6rg")},
+         {QStringLiteral("Description"), QStringLiteral("\u0421\u043d\u0438\u043c\u043e\u043a")},
+         {QStringLiteral("Long"), QString(60, QChar(0x4e2d))},
+         {QStringLiteral("  Two  spaces\t"), QStringLiteral("tab\tin it")},
+         {QStringLiteral("Cut"), QStringLiteral("before") + QChar(0) + QStringLiteral("after")}});
+}
+
+// What Qt's reader finds in the file is what it finds in Qt's writer's file
+// of the same image: the colour space, every text key and the pixels.
+void tst_CPngWriter::keepsColourSpaceAndText()
+{
+    QFETCH(QImage, image);
+    const QString name = dir.filePath(QStringLiteral("tagged.png"));
+    CPngWriter writer(name);
+    QVERIFY2(writer.write(image), qPrintable(writer.errorString()));
+    const QByteArray file = readAll(name);
+    const Png png = parse(file);
+    QVERIFY2(png.fault.isEmpty(), qPrintable(png.fault));
+    const Png qtFile = parse(qtPng(image));
+    QVERIFY2(qtFile.fault.isEmpty(), qPrintable(qtFile.fault));
+    // The same chunks in the same order, the picture's aside.
+    const auto metadata = [](QList<QByteArray> types) {
+        types.removeAll("IDAT");
+        return types;
+    };
+    QCOMPARE(metadata(png.types), metadata(qtFile.types));
+
+    const QImage back = QImage::fromData(file);
+    const QImage qt = QImage::fromData(qtPng(image));
+    QVERIFY(!back.isNull());
+    QCOMPARE(back.colorSpace(), qt.colorSpace());
+    QCOMPARE(back.colorSpace().isValid(), image.colorSpace().isValid());
+    if (image.colorSpace().isValid())
+        QCOMPARE(back.colorSpace(), image.colorSpace());
+    QCOMPARE(back.textKeys(), qt.textKeys());
+    for (const QString &key : qt.textKeys())
+        QCOMPARE(back.text(key), qt.text(key));
+    for (const QString &key : image.textKeys())
+        if (key.trimmed() == key && !image.text(key).contains(QChar(0)))
+            QCOMPARE(back.text(key), image.text(key));
+    QCOMPARE(argb(back), argb(image));
+    // The upload's bytes are the file's.
+    QCOMPARE(CPngWriter::encode(image, -1), file);
+}
+
+void tst_CPngWriter::failedWriteKeepsOldFile_data()
+{
+    QTest::addColumn<qint64>("room");
+    QTest::newRow("no room") << qint64(0);
+    QTest::newRow("room for part of it") << qint64(64 * 1024);
+}
+
+void tst_CPngWriter::failedWriteKeepsOldFile()
+{
+    QFETCH(qint64, room);
+    FullFolder full;
+    QVERIFY(full.isValid());
+    qInfo() << (full.onTmpfs() ? "on a full tmpfs" : "under a file size limit");
+    const QString name = full.filePath(QStringLiteral("shot.png"));
+    CPngWriter old(name);
+    QVERIFY(old.write(screenLike(40, 30)));
+    const QByteArray before = readAll(name);
+    QVERIFY(full.fill(room));
+
+    // Noise compresses badly: far more than the room left.
+    QImage large(700, 700, QImage::Format_ARGB32);
+    QRandomGenerator random(3);
+    for (int y = 0; y < large.height(); ++y)
+        for (int x = 0; x < large.width(); ++x)
+            large.setPixel(x, y, random.generate());
+    CPngWriter writer(name);
+    QVERIFY(!writer.write(large));
+    QVERIFY2(writer.errorString().contains(full.failure()), qPrintable(writer.errorString()));
+    QCOMPARE(readAll(name), before);
+    // Nothing left behind beside it.
+    QCOMPARE(QDir(full.path()).entryList(QDir::Files), QStringList{QStringLiteral("shot.png")});
 }
 
 QTEST_GUILESS_MAIN(tst_CPngWriter)

@@ -166,17 +166,20 @@ void tst_CScreen::construction()
 void tst_CScreen::watermarkIsFirstObject_data()
 {
     QTest::addColumn<int>("position");
+    QTest::addColumn<int>("used");
     QTest::addColumn<QPoint>("anchor");
-    QTest::newRow("left top") << 0 << QPoint(0, 0);
-    QTest::newRow("left bottom") << 1 << QPoint(0, 139);
-    QTest::newRow("right top") << 2 << QPoint(119, 0);
-    QTest::newRow("right bottom") << 3 << QPoint(119, 139);
-    QTest::newRow("unknown") << 7 << QPoint(0, 0);
+    QTest::newRow("left top") << 0 << 0 << QPoint(0, 0);
+    QTest::newRow("left bottom") << 1 << 1 << QPoint(0, 139);
+    QTest::newRow("right top") << 2 << 2 << QPoint(119, 0);
+    QTest::newRow("right bottom") << 3 << 3 << QPoint(119, 139);
+    // No corner: the default one, as the settings dialog shows it.
+    QTest::newRow("unknown") << 7 << 3 << QPoint(119, 139);
 }
 
 void tst_CScreen::watermarkIsFirstObject()
 {
     QFETCH(int, position);
+    QFETCH(int, used);
     QFETCH(QPoint, anchor);
     {
         CScreen without(nullptr, false);
@@ -194,7 +197,7 @@ void tst_CScreen::watermarkIsFirstObject()
     auto *mark = dynamic_cast<CVectorWatermark *>(screen.objects.first());
     QVERIFY(mark);
     QCOMPARE(mark->type, int(dtWatermark));
-    QCOMPARE(mark->position, position);
+    QCOMPARE(mark->position, used);
     QCOMPARE(QPoint(mark->x, mark->y), anchor);
     QCOMPARE(mark->text, QStringLiteral("mark"));
     QCOMPARE(mark->kind, 0);

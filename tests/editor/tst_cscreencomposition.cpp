@@ -364,10 +364,13 @@ void tst_CScreenComposition::saveQuality_data()
 {
     QTest::addColumn<QVariant>("stored");
     QTest::addColumn<int>("quality");
-    QTest::newRow("absent") << QVariant() << 80;
+    // The settings dialog's default and range, whatever is stored.
+    QTest::newRow("absent") << QVariant() << 90;
     QTest::newRow("low") << QVariant(10) << 10;
     QTest::newRow("high") << QVariant(90) << 90;
-    QTest::newRow("not a number") << QVariant("fine") << 0;
+    QTest::newRow("not a number") << QVariant("fine") << 90;
+    QTest::newRow("above the range") << QVariant(100) << 90;
+    QTest::newRow("below the range") << QVariant(0) << 90;
 }
 
 void tst_CScreenComposition::saveQuality()

@@ -206,13 +206,22 @@ void tst_CUploader::request_data()
 
     QTest::newRow("png") << QVariant("png") << QVariant(50) << QVariant("user-key")
                          << QByteArray("PNG") << 50 << QByteArray("user-key");
+    // As the settings dialog shows a fresh store: PNG, quality 90.
     QTest::newRow("format and quality absent, uk absent")
-        << QVariant() << QVariant() << QVariant() << QByteArray("JPG") << 80
+        << QVariant() << QVariant() << QVariant() << QByteArray("PNG") << 90
         << QByteArray("undefined");
     QTest::newRow("jpeg at 30") << QVariant("jpeg") << QVariant(30) << QVariant("k")
                                 << QByteArray("JPG") << 30 << QByteArray("k");
-    QTest::newRow("PNG in capitals is jpeg") << QVariant("PNG") << QVariant(90) << QVariant("")
-                                             << QByteArray("JPG") << 90 << QByteArray("");
+    QTest::newRow("PNG in capitals") << QVariant("PNG") << QVariant(90) << QVariant("")
+                                     << QByteArray("PNG") << 90 << QByteArray("");
+    QTest::newRow("jpg") << QVariant("jpg") << QVariant(40) << QVariant("k") << QByteArray("JPG")
+                         << 40 << QByteArray("k");
+    // Edited by hand into values the program cannot use: the defaults.
+    QTest::newRow("unknown format, quality not a number")
+        << QVariant("gif") << QVariant("fine") << QVariant("k") << QByteArray("PNG") << 90
+        << QByteArray("k");
+    QTest::newRow("jpeg, quality out of range") << QVariant("jpeg") << QVariant(0) << QVariant("k")
+                                                << QByteArray("JPG") << 90 << QByteArray("k");
 }
 
 void tst_CUploader::request()
@@ -402,8 +411,10 @@ void tst_CUploader::reply_data()
         << QVariant(4) << QVariant() << "<a href=\"P\"><img src=\"http://H/f.png\"></a>";
     QTest::newRow("4 own template") << QVariant(4) << QVariant("[THUMBNAIL] [FILE] [LINK]")
                                     << "http://H/small/f.png http://H/f.png P";
-    QTest::newRow("5 empty") << QVariant(5) << QVariant() << "";
-    QTest::newRow("-1 empty") << QVariant(-1) << QVariant() << "";
+    // Out of range or not a number: the default, never an empty clipboard.
+    QTest::newRow("5: page link") << QVariant(5) << QVariant() << "P";
+    QTest::newRow("-1: page link") << QVariant(-1) << QVariant() << "P";
+    QTest::newRow("text: page link") << QVariant("blog") << QVariant() << "P";
 }
 
 void tst_CUploader::reply()
@@ -448,7 +459,9 @@ void tst_CUploader::browser_data()
     QTest::newRow("on, mode 3") << QVariant(true) << 3 << web << false;
     QTest::newRow("on, mode 4") << QVariant(true) << 4 << web << false;
     QTest::newRow("off, mode 0") << QVariant(false) << 0 << web << false;
-    QTest::newRow("absent, mode 0") << QVariant() << 0 << web << false;
+    // As the settings dialog shows a fresh store: on.
+    QTest::newRow("absent, mode 0") << QVariant() << 0 << web << true;
+    QTest::newRow("not a truth value, mode 0") << QVariant("often") << 0 << web << true;
     QTest::newRow("on, file url") << QVariant(true) << 0 << "file:///etc/passwd" << false;
     QTest::newRow("on, custom scheme") << QVariant(true) << 2 << "steam://run/1" << false;
     QTest::newRow("on, path") << QVariant(true) << 0 << "/usr/bin/xterm" << false;

@@ -243,15 +243,20 @@ void TestCSettings::storedValues_data()
         << QVariant(90) << QVariant(90);
     QTest::newRow("quality below the slider")
         << "OutputPixmapQuality" << QVariant(5) << "PixmapQuality" << QByteArray("value")
-        << QVariant(10) << QVariant(10);
+        << QVariant(90) << QVariant(90);
+    QTest::newRow("quality not a number")
+        << "OutputPixmapQuality" << QVariant("fine") << "PixmapQuality" << QByteArray("value")
+        << QVariant(90) << QVariant(90);
     QTest::newRow("quality label") << "OutputPixmapQuality" << QVariant(80) << "labelQuality"
                                    << QByteArray("text") << QVariant("Quality 90%") << QVariant(80);
     QTest::newRow("format PNG in capitals")
         << "OutputPixmapFormat" << QVariant("PNG") << "rbPNG" << QByteArray("checked")
         << QVariant(true) << QVariant("png");
-    QTest::newRow("format other text")
-        << "OutputPixmapFormat" << QVariant("Bmp") << "rbJPG" << QByteArray("checked")
-        << QVariant(true) << QVariant("jpeg");
+    QTest::newRow("format jpg") << "OutputPixmapFormat" << QVariant("jpg") << "rbJPG"
+                                << QByteArray("checked") << QVariant(true) << QVariant("jpeg");
+    QTest::newRow("format other text: the default")
+        << "OutputPixmapFormat" << QVariant("Bmp") << "rbPNG" << QByteArray("checked")
+        << QVariant(true) << QVariant("png");
     QTest::newRow("clipboard out of range")
         << "ClipboardContent" << QVariant(7) << "rbDirectLink" << QByteArray("checked")
         << QVariant(true) << QVariant(0);
@@ -308,10 +313,12 @@ void TestCSettings::turbo_data()
     QTest::newRow("one click") << QVariant() << 1 << "2x Turbo" << 2;
     QTest::newRow("two clicks") << QVariant() << 2 << "3x(unstable)" << 3;
     QTest::newRow("wraps round") << QVariant() << 3 << "1x Turbo" << 1;
-    QTest::newRow("stored 0") << QVariant(0) << 0 << "0x Turbo" << 0;
-    QTest::newRow("stored 0, one click") << QVariant(0) << 1 << "1x Turbo" << 1;
-    QTest::newRow("stored 7") << QVariant(7) << 0 << "7x Turbo" << 7;
-    QTest::newRow("stored 7, one click") << QVariant(7) << 1 << "1x Turbo" << 1;
+    // Out of the three modes: the first.
+    QTest::newRow("stored 0") << QVariant(0) << 0 << "1x Turbo" << 1;
+    QTest::newRow("stored 0, one click") << QVariant(0) << 1 << "2x Turbo" << 2;
+    QTest::newRow("stored 7") << QVariant(7) << 0 << "1x Turbo" << 1;
+    QTest::newRow("stored 7, one click") << QVariant(7) << 1 << "2x Turbo" << 2;
+    QTest::newRow("stored 3") << QVariant(3) << 0 << "3x(unstable)" << 3;
 }
 
 void TestCSettings::turbo()

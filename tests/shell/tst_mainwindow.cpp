@@ -20,6 +20,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -227,6 +228,12 @@ void tst_MainWindow::restoresGeometry_data()
                             << QPoint(30, 40) << QSize(500, 400);
     QTest::newRow("on no screen") << QVariant(QPoint(-5000, 9000)) << QVariant(QSize(500, 400))
                                   << primary << QSize(500, 400);
+    // A size edited by hand: never larger than the screen, never empty.
+    const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();
+    QTest::newRow("larger than the screen")
+        << QVariant(QPoint(30, 40)) << QVariant(QSize(1000000, 1000000)) << QPoint(30, 40) << room;
+    QTest::newRow("no size") << QVariant(QPoint(30, 40)) << QVariant(QSize(0, 0)) << QPoint(30, 40)
+                             << QSize(640, 480);
 }
 
 void tst_MainWindow::restoresGeometry()
@@ -269,7 +276,8 @@ void tst_MainWindow::penStatus()
     s.setValue(QStringLiteral("DefaultPenWidth"), QStringLiteral("wide"));
     s.setValue(QStringLiteral("DefaultPenColor"), QColor(Qt::green));
     MainWindow w;
-    QCOMPARE(w.penWidth()->text(), QStringLiteral("0px"));
+    // Not a width: the default one.
+    QCOMPARE(w.penWidth()->text(), QStringLiteral("6px"));
     QCOMPARE(w.penColor()->pixmap().toImage().pixelColor(8, 7), QColor(Qt::green));
 }
 
@@ -553,16 +561,36 @@ void tst_MainWindow::openLoadsOrDropsDocument()
     image.fill(Qt::darkCyan);
     QVERIFY(image.save(good));
 
+    // Reading a pipe would wait for good.
+    const QString pipe = dir.filePath(QStringLiteral("pipe.png"));
+    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+
     MainWindow w;
     w.show();
     QAction *openAction = action(menu(w, QStringLiteral("&File")), QStringLiteral("&Open..."));
-    {
-        ModalDriver driver(ModalDriver::chooseFile(broken));
+    for (const QString &refused : {broken, pipe}) {
+        std::unique_ptr<ModalDriver> warning;
+        QString shown;
+        ModalDriver driver([&](QWidget *dialog) {
+            warning = std::make_unique<ModalDriver>([&](QWidget *box) {
+                if (auto *message = qobject_cast<QMessageBox *>(box)) {
+                    shown = message->text();
+                    QCOMPARE(message->icon(), QMessageBox::Warning);
+                }
+                static_cast<QDialog *>(box)->reject();
+            });
+            ModalDriver::chooseFile(refused)(dialog);
+        });
         openAction->trigger();
         QVERIFY(driver.seen());
+        QVERIFY(warning && warning->seen());
+        QVERIFY2(shown.contains(QDir::toNativeSeparators(refused)), qPrintable(shown));
+        QVERIFY2(shown.contains(refused == pipe ? QStringLiteral("Not a regular file")
+                                                : QStringLiteral("Unsupported image format")),
+                 qPrintable(shown));
+        QTRY_VERIFY(w.area()->subWindowList().isEmpty());
+        QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Ready"));
     }
-    QTRY_VERIFY(w.area()->subWindowList().isEmpty());
-    QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Ready"));
 
     ModalDriver driver(ModalDriver::chooseFile(good));
     openAction->trigger();

@@ -311,8 +311,11 @@ void tst_SystemTray::delayedCaptureReadsInterval_data()
     QTest::addColumn<int>("earliestMs");
     QTest::newRow("one second") << QVariant(1) << 900;
     QTest::newRow("text 1") << QVariant(QStringLiteral("1")) << 900;
-    QTest::newRow("not a number: at once") << QVariant(QStringLiteral("soon")) << 0;
-    QTest::newRow("zero: at once") << QVariant(0) << 0;
+    // Out of the dialog's range: brought into it; not a number: the default.
+    QTest::newRow("zero: one second") << QVariant(0) << 900;
+    QTest::newRow("negative: one second") << QVariant(-5) << 900;
+    // Timers of two seconds and more may fire up to 5% early.
+    QTest::newRow("not a number: five seconds") << QVariant(QStringLiteral("soon")) << 4700;
 }
 
 void tst_SystemTray::delayedCaptureReadsInterval()
@@ -327,10 +330,8 @@ void tst_SystemTray::delayedCaptureReadsInterval()
     QElapsedTimer clock;
     clock.start();
     tray.DelayScreenshot();
-    QTRY_VERIFY_WITH_TIMEOUT(tray.currentSingleEditor() != nullptr, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(tray.currentSingleEditor() != nullptr, earliestMs + 3000);
     QVERIFY(clock.elapsed() >= earliestMs);
-    if (earliestMs == 0)
-        QVERIFY(clock.elapsed() < 200);
 }
 
 void tst_SystemTray::clipboardCapture()
