@@ -233,9 +233,11 @@ void CSettings::on_btnApply_clicked()
 
 void CSettings::ReceivedVersion()
 {
-    // The answer comes from the network: shown as text, never as markup.
+    // The answer comes from the network: shown as text, never as markup. The
+    // box belongs to this application-modal dialog: a parentless one beside it
+    // takes keys but not the mouse.
     QMessageBox box(QMessageBox::Information, QObject::tr("Your Quorvane version ") + version,
-                    versionClient->answer(), QMessageBox::Ok);
+                    versionClient->answer(), QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
