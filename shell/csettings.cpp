@@ -148,6 +148,9 @@ void CSettings::saveSettings()
     settings->setValue(QStringLiteral("TurboMode"), turboMode);
     settings->setValue(QStringLiteral("cbAutoOpenBrowser"), ui->cbAutoOpenBrowser->isChecked());
     CAccountKey::write(ui->leUserKey->text());
+    // A text still being typed (an empty box) is settled first, so the box
+    // shows the value that is stored.
+    ui->spinBoxDelay->interpretText();
     settings->setValue(QStringLiteral("ScreenshotDelayInterval"), ui->spinBoxDelay->value());
 
     writeNumbered(*settings, QStringLiteral("ClipboardContent"), clipboardButtons(*ui));

@@ -38,6 +38,8 @@ private slots:
     void applyWritesEveryKey();
     void storedValues_data();
     void storedValues();
+    void typedDelay_data();
+    void typedDelay();
     void turbo_data();
     void turbo();
     void closingWithoutApply_data();
@@ -295,6 +297,53 @@ void TestCSettings::storedValues()
     click(dialog, "btnApply");
     QScopedPointer<QSettings> settings(store());
     QCOMPARE(settings->value(key), written);
+}
+
+void TestCSettings::typedDelay_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("stored");
+
+    // The box refuses the digit that would leave its range.
+    QTest::newRow("too many nines") << "99999"
+                                    << "99" << 99;
+    QTest::newRow("zero") << "0"
+                          << "0" << 0;
+    QTest::newRow("largest") << "100"
+                             << "100" << 100;
+    QTest::newRow("above the largest") << "101"
+                                       << "10" << 10;
+    // Nothing typed: the box goes back to the value it had.
+    QTest::newRow("emptied") << ""
+                             << "99" << 99;
+}
+
+void TestCSettings::typedDelay()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, stored);
+    storeValue(QStringLiteral("ScreenshotDelayInterval"), 7);
+
+    CSettings dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *box = widget<QSpinBox>(dialog, "spinBoxDelay");
+    // The user's first entry, then the one under test typed over it.
+    for (const QString &entry : {QStringLiteral("99"), typed}) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, entry);
+    }
+    if (!typed.isEmpty())
+        QCOMPARE(box->cleanText(), shown);
+
+    click(dialog, "btnApply");
+    QCOMPARE(box->cleanText(), shown);
+    QScopedPointer<QSettings> settings(store());
+    QCOMPARE(settings->value(QStringLiteral("ScreenshotDelayInterval")), QVariant(stored));
 }
 
 void TestCSettings::turbo_data()
