@@ -64,7 +64,8 @@ CNewFile::CNewFile(QWidget *parent) : QDialog(parent)
     // Never smaller than the layout needs at the current font and language,
     // and wide enough for the window manager to show the whole title.
     const QSize need = layout->totalMinimumSize();
-    setMinimumSize(std::max({220, need.width(), titleBarWidth(this)}), qMax(140, need.height()));
+    setMinimumSize(std::max({220, need.width(), titleBarWidth(this)}),
+                   std::max(140, need.height()));
 }
 
 CNewFile::~CNewFile() = default;
