@@ -2,6 +2,7 @@
 
 #include "cstoredsettings.h"
 #include "ctoolaction.h"
+#include "titlebarwidth.h"
 
 #include <QActionGroup>
 #include <QColorDialog>
@@ -148,11 +149,18 @@ void CMyToolBar::choosePenWidth()
 {
     const int current =
         CStoredSettings::value(*settings, QStringLiteral("DefaultPenWidth")).toInt();
-    bool accepted = false;
-    const int chosen = QInputDialog::getInt(this, tr("Customize pen width"), tr("Pixels:"), current,
-                                            1, 50, 1, &accepted);
-    if (!accepted)
+    QInputDialog dialog(this);
+    dialog.setWindowTitle(tr("Customize pen width"));
+    dialog.setLabelText(tr("Pixels:"));
+    dialog.setIntRange(1, 50);
+    dialog.setIntValue(current);
+    dialog.setIntStep(1);
+    // Wide enough for the window manager to show the whole title; the dialog's
+    // own layout would keep it to the label and the spin box.
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(titleBarWidth(&dialog), 0)));
+    if (dialog.exec() != QDialog::Accepted)
         return;
+    const int chosen = dialog.intValue();
     settings->setValue(QStringLiteral("DefaultPenWidth"), chosen);
     emit signal_PenWidthIsChanged(chosen);
 }

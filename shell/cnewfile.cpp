@@ -1,11 +1,15 @@
 #include "cnewfile.h"
 
+#include "titlebarwidth.h"
+
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -33,7 +37,6 @@ QHBoxLayout *sizeRow(QLabel *caption, QSpinBox *box, QLabel *unit)
 
 CNewFile::CNewFile(QWidget *parent) : QDialog(parent)
 {
-    setMinimumSize(220, 140);
     setWindowTitle(tr("New image"));
 
     auto *buttons =
@@ -57,6 +60,12 @@ CNewFile::CNewFile(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addWidget(buttons);
+
+    // Never smaller than the layout needs at the current font and language,
+    // and wide enough for the window manager to show the whole title.
+    const QSize need = layout->totalMinimumSize();
+    setMinimumSize(std::max({220, need.width(), titleBarWidth(this)}),
+                   std::max(140, need.height()));
 }
 
 CNewFile::~CNewFile() = default;

@@ -147,6 +147,9 @@ void CSettings::saveSettings()
     settings->setValue(QStringLiteral("TurboMode"), turboMode);
     settings->setValue(QStringLiteral("cbAutoOpenBrowser"), ui->cbAutoOpenBrowser->isChecked());
     CAccountKey::write(ui->leUserKey->text());
+    // A text still being typed (an empty box) is settled first, so the box
+    // shows the value that is stored.
+    ui->spinBoxDelay->interpretText();
     settings->setValue(QStringLiteral("ScreenshotDelayInterval"), ui->spinBoxDelay->value());
 
     writeNumbered(*settings, QStringLiteral("ClipboardContent"), clipboardButtons(*ui));
@@ -232,9 +235,11 @@ void CSettings::on_btnApply_clicked()
 
 void CSettings::ReceivedVersion()
 {
-    // The answer comes from the network: shown as text, never as markup.
+    // The answer comes from the network: shown as text, never as markup. The
+    // box belongs to this application-modal dialog: a parentless one beside it
+    // takes keys but not the mouse.
     QMessageBox box(QMessageBox::Information, QObject::tr("Your Quorvane version ") + version,
-                    versionClient->answer(), QMessageBox::Ok);
+                    versionClient->answer(), QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

@@ -1,6 +1,7 @@
 #include "cmytoolbar.h"
 #include "contextmarker.h"
 #include "ctoolaction.h"
+#include "layoutcheck.h"
 #include "modaldriver.h"
 #include "testsettings.h"
 
@@ -100,6 +101,8 @@ private slots:
     void penColorDialog();
     void penWidthDialog_data();
     void penWidthDialog();
+    void penWidthDialogWhole_data();
+    void penWidthDialogWhole();
 };
 
 void tst_CMyToolBar::initTestCase()
@@ -500,6 +503,35 @@ void tst_CMyToolBar::penWidthDialog()
     }
     QVERIFY(tools.isEmpty());
     QVERIFY(!tool(bar, dtPenWidth)->isChecked());
+}
+
+void tst_CMyToolBar::penWidthDialogWhole_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("English") << QStringLiteral("en");
+    QTest::newRow("German") << QStringLiteral("de_DE");
+    QTest::newRow("Russian") << QStringLiteral("ru_RU");
+}
+
+void tst_CMyToolBar::penWidthDialogWhole()
+{
+    QFETCH(QString, locale);
+    const auto language = LayoutCheck::installLanguage(locale);
+    CMyToolBar bar(nullptr, true);
+    int width = 0;
+    int titleWidth = 0;
+    QStringList cut;
+    ModalDriver driver([&](QWidget *w) {
+        width = w->width();
+        titleWidth = LayoutCheck::titleBarWidth(w);
+        cut = LayoutCheck::cutWidgets(w);
+        static_cast<QDialog *>(w)->reject();
+    });
+    tool(bar, dtPenWidth)->trigger();
+    QVERIFY(driver.seen());
+    QCOMPARE(driver.dialogClass(), QStringLiteral("QInputDialog"));
+    QVERIFY2(width >= titleWidth, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(titleWidth)));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(tst_CMyToolBar)

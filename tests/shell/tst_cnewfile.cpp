@@ -1,7 +1,9 @@
 #include "cnewfile.h"
+#include "layoutcheck.h"
 
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTranslator>
 #include <QtTest>
 
 class tst_CNewFile : public QObject
@@ -10,6 +12,8 @@ class tst_CNewFile : public QObject
 private slots:
     void typedSizeStaysInRange_data();
     void typedSizeStaysInRange();
+    void wholeCaptions_data();
+    void wholeCaptions();
 };
 
 void tst_CNewFile::typedSizeStaysInRange_data()
@@ -43,6 +47,33 @@ void tst_CNewFile::typedSizeStaysInRange()
     box->interpretText();
     QCOMPARE(box->value(), value);
     QVERIFY(box->value() >= 1 && box->value() <= (width ? 1600 : 1024));
+}
+
+void tst_CNewFile::wholeCaptions_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("English") << QStringLiteral("en");
+    QTest::newRow("German") << QStringLiteral("de_DE");
+    QTest::newRow("Russian") << QStringLiteral("ru_RU");
+}
+
+void tst_CNewFile::wholeCaptions()
+{
+    QFETCH(QString, locale);
+    const auto language = LayoutCheck::installLanguage(locale);
+    CNewFile dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(dialog.width() >= 220 && dialog.height() >= 140);
+    QVERIFY2(dialog.width() >= LayoutCheck::titleBarWidth(&dialog),
+             qPrintable(QString::number(dialog.width())));
+    QStringList cut = LayoutCheck::cutWidgets(&dialog);
+    // Nor when the user makes it as small as it goes.
+    dialog.resize(1, 1);
+    QCoreApplication::processEvents();
+    QVERIFY(dialog.width() >= LayoutCheck::titleBarWidth(&dialog));
+    cut += LayoutCheck::cutWidgets(&dialog);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(tst_CNewFile)

@@ -1,6 +1,7 @@
 #include "caccountkey.h"
 #include "csettings.h"
 #include "cversioncheck.h"
+#include "layoutcheck.h"
 #include "modaldriver.h"
 #include "testhttpserver.h"
 #include "testsecretstore.h"
@@ -18,9 +19,11 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTranslator>
 #include <QtTest>
 
 // Runs twice under ctest: inside a private secret service and with no
@@ -35,9 +38,13 @@ private slots:
     void cleanup();
 
     void firstRun();
+    void wholeCaptions_data();
+    void wholeCaptions();
     void applyWritesEveryKey();
     void storedValues_data();
     void storedValues();
+    void typedDelay_data();
+    void typedDelay();
     void turbo_data();
     void turbo();
     void closingWithoutApply_data();
@@ -153,12 +160,11 @@ void TestCSettings::firstRun()
 
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Quorvane v(3.0)"));
     QCOMPARE(dialog.pos(), QPoint(0, 0));
-    // The form asks for 365 x 391; a larger default font than the form was
-    // drawn for raises the layout's minimum above that. Either way the size
-    // is fixed.
+    // The dialog takes the size its layout needs at the current font, and
+    // keeps it.
     const QSize fixed = dialog.size();
-    QVERIFY(fixed.width() >= 365 && fixed.height() >= 391);
-    QCOMPARE(dialog.maximumSize(), QSize(365, 391));
+    QCOMPARE(dialog.minimumSize(), fixed);
+    QCOMPARE(dialog.maximumSize(), fixed);
     dialog.resize(600, 600);
     QCOMPARE(dialog.size(), fixed);
     dialog.resize(200, 200);
@@ -193,6 +199,37 @@ void TestCSettings::firstRun()
     QVERIFY(widget<QRadioButton>(dialog, "rbWatermarkText")->isChecked());
     QCOMPARE(widget<QLineEdit>(dialog, "EditWatermarkText")->text(), QString());
     QCOMPARE(widget<QLineEdit>(dialog, "EditFile")->text(), QString());
+}
+
+void TestCSettings::wholeCaptions_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("English") << QStringLiteral("en");
+    QTest::newRow("German") << QStringLiteral("de_DE");
+    QTest::newRow("Russian") << QStringLiteral("ru_RU");
+}
+
+void TestCSettings::wholeCaptions()
+{
+    QFETCH(QString, locale);
+    const auto language = LayoutCheck::installLanguage(locale);
+    CSettings dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *tabs = widget<QTabWidget>(dialog, "tabWidget");
+    QStringList cut = LayoutCheck::cutTabs(tabs->tabBar());
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        cut += LayoutCheck::cutWidgets(&dialog);
+    }
+    // The Turbo button's widest caption.
+    click(dialog, "btnTurbo");
+    click(dialog, "btnTurbo");
+    QCOMPARE(widget<QPushButton>(dialog, "btnTurbo")->text(), QStringLiteral("3x(unstable)"));
+    QCoreApplication::processEvents();
+    cut += LayoutCheck::cutWidgets(&dialog);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
 }
 
 void TestCSettings::applyWritesEveryKey()
@@ -300,6 +337,54 @@ void TestCSettings::storedValues()
     click(dialog, "btnApply");
     QScopedPointer<QSettings> settings(store());
     QCOMPARE(settings->value(key), written);
+}
+
+void TestCSettings::typedDelay_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("stored");
+
+    // The box refuses the digit that would leave its range.
+    QTest::newRow("too many nines") << "99999"
+                                    << "99" << 99;
+    QTest::newRow("smallest") << "1"
+                              << "1" << 1;
+    QTest::newRow("largest") << "100"
+                             << "100" << 100;
+    QTest::newRow("above the largest") << "101"
+                                       << "10" << 10;
+    // Below the range, or nothing typed: the box goes back to the value it
+    // had, and shows it.
+    QTest::newRow("zero") << "0"
+                          << "99" << 99;
+    QTest::newRow("emptied") << ""
+                             << "99" << 99;
+}
+
+void TestCSettings::typedDelay()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, stored);
+    storeValue(QStringLiteral("ScreenshotDelayInterval"), 7);
+
+    CSettings dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *box = widget<QSpinBox>(dialog, "spinBoxDelay");
+    // The user's first entry, then the one under test typed over it.
+    for (const QString &entry : {QStringLiteral("99"), typed}) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, entry);
+    }
+
+    click(dialog, "btnApply");
+    QCOMPARE(box->cleanText(), shown);
+    QScopedPointer<QSettings> settings(store());
+    QCOMPARE(settings->value(QStringLiteral("ScreenshotDelayInterval")), QVariant(stored));
 }
 
 void TestCSettings::turbo_data()
