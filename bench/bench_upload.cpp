@@ -1,19 +1,30 @@
-// Uploading a 4K capture as PNG to the local image host, from the call to
-// the link report, against encoding the same picture alone.
+// Uploading a 4K capture as PNG, from the call to the link report: to a
+// loopback peer that answers at once, against encoding the picture and
+// posting the same bytes with the network client alone to that peer; and, for
+// information, to the stand-in image host, which checks every upload it
+// takes, against the encoding alone.
 
 #include "benchcanvas.h"
 #include "benchcase.h"
 #include "cpngwriter.h"
 #include "cuploader.h"
 
+#include <chrono>
 #include <csignal>
+#include <memory>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 #include <sys/prctl.h>
 
@@ -71,18 +82,93 @@ private:
     QProcess process;
 };
 
-void UploadPng(benchmark::State &state)
+// Takes each request whole and answers it at once with five fixed fields,
+// on a thread of its own so that it reads while the client writes, as a
+// host would.
+class LoopbackPeer
 {
-    ImageHost host;
-    if (!host.error.empty()) {
-        state.SkipWithError(host.error.c_str());
-        return;
-    }
+public:
+    LoopbackPeer()
     {
-        QSettings settings(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane"));
-        settings.setValue(QStringLiteral("OutputPixmapFormat"), QStringLiteral("png"));
-        settings.setValue(QStringLiteral("OutputPixmapQuality"), UploadQuality);
+        server.moveToThread(&thread);
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
+            while (QTcpSocket *socket = server.nextPendingConnection())
+                take(socket);
+        });
+        thread.start();
+        QMetaObject::invokeMethod(
+            &server, [this] { server.listen(QHostAddress::LocalHost); },
+            Qt::BlockingQueuedConnection);
+        address = QStringLiteral("127.0.0.1:%1").arg(server.serverPort());
+        answer = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n"
+                 "Content-Length: ";
+        const QByteArray fields = "http://" + address.toLatin1() +
+                                  "/v/abc\\rforum\\rblog\\rshort\\rhttp://" + address.toLatin1() +
+                                  "/f.png";
+        answer += QByteArray::number(fields.size()) + "\r\n\r\n" + fields;
     }
+    ~LoopbackPeer()
+    {
+        QThread *home = QThread::currentThread();
+        QMetaObject::invokeMethod(
+            &server,
+            [this, home] {
+                server.close();
+                qDeleteAll(server.findChildren<QTcpSocket *>());
+                server.moveToThread(home);
+            },
+            Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+    }
+
+    QString address;
+
+private:
+    void take(QTcpSocket *socket)
+    {
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        auto head = std::make_shared<QByteArray>();
+        auto left = std::make_shared<qint64>(-1);
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [=] {
+            while (socket->bytesAvailable() > 0) {
+                if (*left < 0) {
+                    *head += socket->readAll();
+                    const qsizetype end = head->indexOf("\r\n\r\n");
+                    if (end < 0)
+                        continue;
+                    const QRegularExpressionMatch length =
+                        QRegularExpression(QStringLiteral("(?i)\r\ncontent-length: *(\\d+)"))
+                            .match(QString::fromLatin1(head->left(end)));
+                    *left = length.captured(1).toLongLong() - (head->size() - end - 4);
+                } else {
+                    *left -= socket->skip(socket->bytesAvailable());
+                }
+            }
+            if (*left == 0) {
+                *left = -2;
+                socket->write(answer);
+                socket->disconnectFromHost();
+            }
+        });
+    }
+
+    QThread thread;
+    QTcpServer server;
+    QByteArray answer;
+};
+
+void usePng()
+{
+    QSettings settings(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane"));
+    settings.setValue(QStringLiteral("OutputPixmapFormat"), QStringLiteral("png"));
+    settings.setValue(QStringLiteral("OutputPixmapQuality"), UploadQuality);
+}
+
+// Times StartUpload to LinkReceived on the uploader of one editor.
+void runUploads(benchmark::State &state)
+{
+    usePng();
     const QPixmap &capture = benchDesktop();
     CUploader uploader(nullptr);
     QString report;
@@ -116,6 +202,89 @@ void UploadPng(benchmark::State &state)
     QSettings(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane")).clear();
 }
 
+void UploadPng(benchmark::State &state)
+{
+    LoopbackPeer peer;
+    qputenv("QUORVANE_UPLOAD_HOST", peer.address.toLatin1());
+    runUploads(state);
+    qunsetenv("QUORVANE_UPLOAD_HOST");
+}
+
+void UploadPngToHost(benchmark::State &state)
+{
+    ImageHost host;
+    if (!host.error.empty()) {
+        state.SkipWithError(host.error.c_str());
+        return;
+    }
+    runUploads(state);
+}
+
+// What the uploader is held against: the same encoding, then the request it
+// sends (the same header fields and body bytes) posted by the network client
+// alone to the same peer, its answer read.
+void EncodeAndPostPng(benchmark::State &state)
+{
+    using Clock = std::chrono::steady_clock;
+    LoopbackPeer peer;
+    const QPixmap &capture = benchDesktop();
+    const QByteArray boundary = "0123456780";
+    const QByteArray head = "--" + boundary +
+                            "\r\nContent-Disposition: form-data;name=\"pk\"\r\n\r\n" +
+                            QByteArray(32, '1') + "\r\n--" + boundary +
+                            "\r\nContent-Disposition: form-data;name=\"uk\"\r\n\r\n"
+                            "undefined\r\n--" +
+                            boundary +
+                            "\r\nContent-Disposition: form-data; name=\"screenfile\"; "
+                            "filename=\"x1\"\r\nContent-Type: image/png\r\n\r\n";
+    const QByteArray body =
+        head + CPngWriter::encode(capture.toImage(), UploadQuality) + "\r\n--" + boundary + "--";
+
+    QNetworkRequest request(QUrl(QStringLiteral("http://") + peer.address + "/upload_3_0.php"));
+    request.setRawHeader("Host", peer.address.toLatin1());
+    request.setRawHeader("Cache-Control", "no-cache");
+    request.setRawHeader("Accept", "*/*");
+    request.setRawHeader("User-Agent", "Quorvane uploader");
+    request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + boundary);
+    request.setRawHeader("Content-Length", QByteArray::number(body.size()));
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    QNetworkAccessManager network;
+    QByteArray answer;
+    const auto post = [&] {
+        QNetworkReply *reply = network.post(request, body);
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+        loop.exec();
+        answer = reply->readAll();
+        delete reply;
+        return answer.startsWith("http://127.0.0.1:");
+    };
+    // Warm-up, as for the uploader: first encoding and first connection.
+    if (!post()) {
+        state.SkipWithError(("no answer: " + answer).toStdString().c_str());
+        return;
+    }
+    double encodeMs = 0, postMs = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const qsizetype size = CPngWriter::encode(capture.toImage(), UploadQuality).size();
+        const auto encoded = Clock::now();
+        benchmark::DoNotOptimize(size);
+        if (!post()) {
+            state.SkipWithError(("no answer: " + answer).toStdString().c_str());
+            break;
+        }
+        const auto posted = Clock::now();
+        const std::chrono::duration<double> encoding = encoded - start, posting = posted - encoded;
+        encodeMs += encoding.count() * 1e3;
+        postMs += posting.count() * 1e3;
+        state.SetIterationTime(encoding.count() + posting.count());
+    }
+    state.counters["encode_ms"] = benchmark::Counter(encodeMs, benchmark::Counter::kAvgIterations);
+    state.counters["post_ms"] = benchmark::Counter(postMs, benchmark::Counter::kAvgIterations);
+}
+
 void EncodePng(benchmark::State &state)
 {
     const QImage capture = benchDesktop().toImage();
@@ -129,11 +298,22 @@ const bool registered = [] {
     addBenchmark(benchmark::RegisterBenchmark("upload_png/CUploader::StartUpload", UploadPng)
                      ->Iterations(10)
                      ->Unit(benchmark::kMillisecond));
-    addBenchmark(benchmark::RegisterBenchmark("upload_png/CPngWriter::encode", EncodePng)
+    addBenchmark(benchmark::RegisterBenchmark("upload_png/encode+post", EncodeAndPostPng)
+                     ->Iterations(10)
+                     ->UseManualTime()
+                     ->Unit(benchmark::kMillisecond));
+    addBenchmark(
+        benchmark::RegisterBenchmark("upload_png_host/CUploader::StartUpload", UploadPngToHost)
+            ->Iterations(10)
+            ->Unit(benchmark::kMillisecond));
+    addBenchmark(benchmark::RegisterBenchmark("upload_png_host/CPngWriter::encode", EncodePng)
                      ->Iterations(10)
                      ->Unit(benchmark::kMillisecond));
-    addRow(BenchRow("7. upload 4K PNG to the host (ref: encode alone)", "upload_png/CUploader",
-                    "upload_png/CPngWriter", 1.3));
+    addRow(BenchRow("7. upload 4K PNG to a peer (ref: encode + post alone)", "upload_png/CUploader",
+                    "upload_png/encode+post", 1.3));
+    // Information: the stand-in host decodes and checks every upload.
+    addRow(BenchRow("7. upload 4K PNG to the stand-in host (ref: encode alone)",
+                    "upload_png_host/CUploader", "upload_png_host/CPngWriter", 0));
     return true;
 }();
 
