@@ -165,92 +165,89 @@ void usePng()
     settings.setValue(QStringLiteral("OutputPixmapQuality"), UploadQuality);
 }
 
-// Times StartUpload to LinkReceived on the uploader of one editor.
-void runUploads(benchmark::State &state)
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start)
 {
-    usePng();
-    const QPixmap &capture = benchDesktop();
-    CUploader uploader(nullptr);
-    QString report;
-    QEventLoop loop;
-    QObject::connect(&uploader, &CUploader::LinkReceived, &loop, [&](const QString &text) {
-        report = text;
-        loop.quit();
-    });
-    QTimer stall;
-    stall.setSingleShot(true);
-    QObject::connect(&stall, &QTimer::timeout, &loop, &QEventLoop::quit);
-    const auto upload = [&] {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The uploader of one editor, uploading the desktop picture to the host that
+// QUORVANE_UPLOAD_HOST names when it is made.
+class Uploads
+{
+public:
+    Uploads()
+    {
+        usePng();
+        QObject::connect(&uploader, &CUploader::LinkReceived, &loop, [this](const QString &text) {
+            reported = Clock::now();
+            report = text;
+            loop.quit();
+        });
+        stall.setSingleShot(true);
+        QObject::connect(&stall, &QTimer::timeout, &loop, &QEventLoop::quit);
+    }
+    ~Uploads() { QSettings(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane")).clear(); }
+
+    // StartUpload to LinkReceived in ms, or a negative time without a link.
+    double upload()
+    {
         report.clear();
         stall.start(30000);
-        uploader.StartUpload(capture);
+        const Clock::time_point start = Clock::now();
+        uploader.StartUpload(benchDesktop());
         loop.exec();
-        return report.contains(QLatin1String("http://127.0.0.1:"));
-    };
-    // The host's first request after its start (and the client's first
-    // encoding) fault in their memory; that is start-up, not upload cost.
-    if (!upload()) {
-        state.SkipWithError(("no link: " + report).toStdString().c_str());
-        return;
+        if (!report.contains(QLatin1String("http://127.0.0.1:")))
+            return -1;
+        return std::chrono::duration<double, std::milli>(reported - start).count();
     }
-    for (auto _ : state) {
-        if (!upload()) {
-            state.SkipWithError(("no link: " + report).toStdString().c_str());
-            break;
-        }
-    }
-    QSettings(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane")).clear();
-}
 
-void UploadPng(benchmark::State &state)
-{
-    LoopbackPeer peer;
-    qputenv("QUORVANE_UPLOAD_HOST", peer.address.toLatin1());
-    runUploads(state);
-    qunsetenv("QUORVANE_UPLOAD_HOST");
-}
+    QString report;
 
-void UploadPngToHost(benchmark::State &state)
-{
-    ImageHost host;
-    if (!host.error.empty()) {
-        state.SkipWithError(host.error.c_str());
-        return;
-    }
-    runUploads(state);
-}
+private:
+    CUploader uploader{nullptr};
+    QEventLoop loop;
+    QTimer stall;
+    Clock::time_point reported;
+};
 
 // What the uploader is held against: the same encoding, then the request it
 // sends (the same header fields and body bytes) posted by the network client
-// alone to the same peer, its answer read.
-void EncodeAndPostPng(benchmark::State &state)
+// alone, its answer read.
+class PlainPost
 {
-    using Clock = std::chrono::steady_clock;
-    LoopbackPeer peer;
-    const QPixmap &capture = benchDesktop();
-    const QByteArray boundary = "0123456780";
-    const QByteArray head = "--" + boundary +
-                            "\r\nContent-Disposition: form-data;name=\"pk\"\r\n\r\n" +
-                            QByteArray(32, '1') + "\r\n--" + boundary +
-                            "\r\nContent-Disposition: form-data;name=\"uk\"\r\n\r\n"
-                            "undefined\r\n--" +
-                            boundary +
-                            "\r\nContent-Disposition: form-data; name=\"screenfile\"; "
-                            "filename=\"x1\"\r\nContent-Type: image/png\r\n\r\n";
-    const QByteArray body =
-        head + CPngWriter::encode(capture.toImage(), UploadQuality) + "\r\n--" + boundary + "--";
+public:
+    explicit PlainPost(const QString &address)
+    {
+        const QByteArray boundary = "0123456780";
+        head = "--" + boundary + "\r\nContent-Disposition: form-data;name=\"pk\"\r\n\r\n" +
+               QByteArray(32, '1') + "\r\n--" + boundary +
+               "\r\nContent-Disposition: form-data;name=\"uk\"\r\n\r\nundefined\r\n--" + boundary +
+               "\r\nContent-Disposition: form-data; name=\"screenfile\"; filename=\"x1\"\r\n"
+               "Content-Type: image/png\r\n\r\n";
+        tail = "\r\n--" + boundary + "--";
+        body = head + CPngWriter::encode(benchDesktop().toImage(), UploadQuality) + tail;
 
-    QNetworkRequest request(QUrl(QStringLiteral("http://") + peer.address + "/upload_3_0.php"));
-    request.setRawHeader("Host", peer.address.toLatin1());
-    request.setRawHeader("Cache-Control", "no-cache");
-    request.setRawHeader("Accept", "*/*");
-    request.setRawHeader("User-Agent", "Quorvane uploader");
-    request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + boundary);
-    request.setRawHeader("Content-Length", QByteArray::number(body.size()));
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    QNetworkAccessManager network;
-    QByteArray answer;
-    const auto post = [&] {
+        request.setUrl(QUrl(QStringLiteral("http://") + address + "/upload_3_0.php"));
+        request.setRawHeader("Host", address.toLatin1());
+        request.setRawHeader("Cache-Control", "no-cache");
+        request.setRawHeader("Accept", "*/*");
+        request.setRawHeader("User-Agent", "Quorvane uploader");
+        request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + boundary);
+        request.setRawHeader("Content-Length", QByteArray::number(body.size()));
+        request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    }
+
+    // Encodes and posts, giving the time of each; false without an answer.
+    bool run(double &encodeMs, double &postMs)
+    {
+        Clock::time_point start = Clock::now();
+        const QByteArray image = CPngWriter::encode(benchDesktop().toImage(), UploadQuality);
+        encodeMs = msSince(start);
+        benchmark::DoNotOptimize(image.size());
+
+        start = Clock::now();
         QNetworkReply *reply = network.post(request, body);
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -258,31 +255,91 @@ void EncodeAndPostPng(benchmark::State &state)
         loop.exec();
         answer = reply->readAll();
         delete reply;
+        postMs = msSince(start);
         return answer.startsWith("http://127.0.0.1:");
-    };
-    // Warm-up, as for the uploader: first encoding and first connection.
-    if (!post()) {
-        state.SkipWithError(("no answer: " + answer).toStdString().c_str());
+    }
+
+    QByteArray answer;
+
+private:
+    QByteArray head, tail, body;
+    QNetworkRequest request;
+    QNetworkAccessManager network;
+};
+
+// Uploads to a loopback peer and the plain encoding and post it is held
+// against, taken in turns so that both meet the same load on the machine;
+// `uploader` picks which of the two this run times.
+void PeerRound(benchmark::State &state, bool uploader)
+{
+    LoopbackPeer peer;
+    qputenv("QUORVANE_UPLOAD_HOST", peer.address.toLatin1());
+    Uploads uploads;
+    PlainPost plain(peer.address);
+    qunsetenv("QUORVANE_UPLOAD_HOST");
+    double encodeMs = 0, postMs = 0, encodeSum = 0, postSum = 0;
+    // First encodings and connections fault in their memory; that is
+    // start-up, not upload cost.
+    if (uploads.upload() < 0 || !plain.run(encodeMs, postMs)) {
+        state.SkipWithError(("no link: " + uploads.report + plain.answer).toStdString().c_str());
         return;
     }
-    double encodeMs = 0, postMs = 0;
+    bool uploadFirst = true;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        const qsizetype size = CPngWriter::encode(capture.toImage(), UploadQuality).size();
-        const auto encoded = Clock::now();
-        benchmark::DoNotOptimize(size);
-        if (!post()) {
-            state.SkipWithError(("no answer: " + answer).toStdString().c_str());
+        double uploadMs = -1;
+        if (uploadFirst)
+            uploadMs = uploads.upload();
+        const bool plainDone = plain.run(encodeMs, postMs);
+        if (!uploadFirst)
+            uploadMs = uploads.upload();
+        uploadFirst = !uploadFirst;
+        if (uploadMs < 0 || !plainDone) {
+            state.SkipWithError(
+                ("no link: " + uploads.report + plain.answer).toStdString().c_str());
             break;
         }
-        const auto posted = Clock::now();
-        const std::chrono::duration<double> encoding = encoded - start, posting = posted - encoded;
-        encodeMs += encoding.count() * 1e3;
-        postMs += posting.count() * 1e3;
-        state.SetIterationTime(encoding.count() + posting.count());
+        encodeSum += encodeMs;
+        postSum += postMs;
+        state.SetIterationTime((uploader ? uploadMs : encodeMs + postMs) / 1e3);
     }
-    state.counters["encode_ms"] = benchmark::Counter(encodeMs, benchmark::Counter::kAvgIterations);
-    state.counters["post_ms"] = benchmark::Counter(postMs, benchmark::Counter::kAvgIterations);
+    if (!uploader) {
+        state.counters["encode_ms"] =
+            benchmark::Counter(encodeSum, benchmark::Counter::kAvgIterations);
+        state.counters["post_ms"] = benchmark::Counter(postSum, benchmark::Counter::kAvgIterations);
+    }
+}
+
+void UploadPng(benchmark::State &state)
+{
+    PeerRound(state, true);
+}
+
+void EncodeAndPostPng(benchmark::State &state)
+{
+    PeerRound(state, false);
+}
+
+// The stand-in host, which decodes and checks every upload it takes.
+void UploadPngToHost(benchmark::State &state)
+{
+    ImageHost host;
+    if (!host.error.empty()) {
+        state.SkipWithError(host.error.c_str());
+        return;
+    }
+    Uploads uploads;
+    if (uploads.upload() < 0) {
+        state.SkipWithError(("no link: " + uploads.report).toStdString().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        const double ms = uploads.upload();
+        if (ms < 0) {
+            state.SkipWithError(("no link: " + uploads.report).toStdString().c_str());
+            break;
+        }
+        state.SetIterationTime(ms / 1e3);
+    }
 }
 
 void EncodePng(benchmark::State &state)
@@ -297,6 +354,7 @@ void EncodePng(benchmark::State &state)
 const bool registered = [] {
     addBenchmark(benchmark::RegisterBenchmark("upload_png/CUploader::StartUpload", UploadPng)
                      ->Iterations(10)
+                     ->UseManualTime()
                      ->Unit(benchmark::kMillisecond));
     addBenchmark(benchmark::RegisterBenchmark("upload_png/encode+post", EncodeAndPostPng)
                      ->Iterations(10)
@@ -305,13 +363,15 @@ const bool registered = [] {
     addBenchmark(
         benchmark::RegisterBenchmark("upload_png_host/CUploader::StartUpload", UploadPngToHost)
             ->Iterations(10)
+            ->UseManualTime()
             ->Unit(benchmark::kMillisecond));
     addBenchmark(benchmark::RegisterBenchmark("upload_png_host/CPngWriter::encode", EncodePng)
                      ->Iterations(10)
                      ->Unit(benchmark::kMillisecond));
     addRow(BenchRow("7. upload 4K PNG to a peer (ref: encode + post alone)", "upload_png/CUploader",
                     "upload_png/encode+post", 1.3));
-    // Information: the stand-in host decodes and checks every upload.
+    // Information, no target: the stand-in host decodes and checks every
+    // upload before it answers.
     addRow(BenchRow("7. upload 4K PNG to the stand-in host (ref: encode alone)",
                     "upload_png_host/CUploader", "upload_png_host/CPngWriter", 0));
     return true;
