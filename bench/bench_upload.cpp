@@ -26,7 +26,9 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
+#include <string>
 #include <sys/prctl.h>
+#include <vector>
 
 namespace {
 
@@ -221,12 +223,13 @@ public:
     explicit PlainPost(const QString &address)
     {
         const QByteArray boundary = "0123456780";
-        head = "--" + boundary + "\r\nContent-Disposition: form-data;name=\"pk\"\r\n\r\n" +
-               QByteArray(32, '1') + "\r\n--" + boundary +
-               "\r\nContent-Disposition: form-data;name=\"uk\"\r\n\r\nundefined\r\n--" + boundary +
-               "\r\nContent-Disposition: form-data; name=\"screenfile\"; filename=\"x1\"\r\n"
-               "Content-Type: image/png\r\n\r\n";
-        tail = "\r\n--" + boundary + "--";
+        const QByteArray head =
+            "--" + boundary + "\r\nContent-Disposition: form-data;name=\"pk\"\r\n\r\n" +
+            QByteArray(32, '1') + "\r\n--" + boundary +
+            "\r\nContent-Disposition: form-data;name=\"uk\"\r\n\r\nundefined\r\n--" + boundary +
+            "\r\nContent-Disposition: form-data; name=\"screenfile\"; filename=\"x1\"\r\n"
+            "Content-Type: image/png\r\n\r\n";
+        const QByteArray tail = "\r\n--" + boundary + "--";
         body = head + CPngWriter::encode(benchDesktop().toImage(), UploadQuality) + tail;
 
         request.setUrl(QUrl(QStringLiteral("http://") + address + "/upload_3_0.php"));
@@ -262,61 +265,92 @@ public:
     QByteArray answer;
 
 private:
-    QByteArray head, tail, body;
+    QByteArray body;
     QNetworkRequest request;
     QNetworkAccessManager network;
 };
 
-// Uploads to a loopback peer and the plain encoding and post it is held
-// against, taken in turns so that both meet the same load on the machine;
-// `uploader` picks which of the two this run times.
-void PeerRound(benchmark::State &state, bool uploader)
+// One round against a loopback peer: uploads, and the plain encoding and
+// post they are held against, taken in turns so that both meet the same load
+// on the machine.
+struct PeerRound
 {
-    LoopbackPeer peer;
-    qputenv("QUORVANE_UPLOAD_HOST", peer.address.toLatin1());
-    Uploads uploads;
-    PlainPost plain(peer.address);
-    qunsetenv("QUORVANE_UPLOAD_HOST");
-    double encodeMs = 0, postMs = 0, encodeSum = 0, postSum = 0;
-    // First encodings and connections fault in their memory; that is
-    // start-up, not upload cost.
-    if (uploads.upload() < 0 || !plain.run(encodeMs, postMs)) {
-        state.SkipWithError(("no link: " + uploads.report + plain.answer).toStdString().c_str());
-        return;
-    }
-    bool uploadFirst = true;
-    for (auto _ : state) {
-        double uploadMs = -1;
-        if (uploadFirst)
-            uploadMs = uploads.upload();
-        const bool plainDone = plain.run(encodeMs, postMs);
-        if (!uploadFirst)
-            uploadMs = uploads.upload();
-        uploadFirst = !uploadFirst;
-        if (uploadMs < 0 || !plainDone) {
-            state.SkipWithError(
-                ("no link: " + uploads.report + plain.answer).toStdString().c_str());
-            break;
+    std::vector<double> uploadMs, encodeMs, postMs;
+    std::string error;
+
+    void run(int count)
+    {
+        LoopbackPeer peer;
+        qputenv("QUORVANE_UPLOAD_HOST", peer.address.toLatin1());
+        Uploads uploads;
+        PlainPost plain(peer.address);
+        qunsetenv("QUORVANE_UPLOAD_HOST");
+        double encode = 0, post = 0;
+        // Pass -1 only warms up: first encodings and connections fault in
+        // their memory, which is start-up, not upload cost.
+        for (int i = -1; i < count && error.empty(); ++i) {
+            const bool uploadFirst = i % 2 != 0;
+            double upload = uploadFirst ? uploads.upload() : 0;
+            const bool posted = plain.run(encode, post);
+            if (!uploadFirst)
+                upload = uploads.upload();
+            if (upload < 0 || !posted) {
+                error = ("no link: " + uploads.report + plain.answer).toStdString();
+            } else if (i >= 0) {
+                uploadMs.push_back(upload);
+                encodeMs.push_back(encode);
+                postMs.push_back(post);
+            }
         }
-        encodeSum += encodeMs;
-        postSum += postMs;
-        state.SetIterationTime((uploader ? uploadMs : encodeMs + postMs) / 1e3);
     }
-    if (!uploader) {
-        state.counters["encode_ms"] =
-            benchmark::Counter(encodeSum, benchmark::Counter::kAvgIterations);
-        state.counters["post_ms"] = benchmark::Counter(postSum, benchmark::Counter::kAvgIterations);
-    }
+};
+
+// The round of the last UploadPng, which EncodeAndPostPng reports the other
+// half of.
+PeerRound &lastRound()
+{
+    static PeerRound round;
+    return round;
 }
 
 void UploadPng(benchmark::State &state)
 {
-    PeerRound(state, true);
+    PeerRound &round = lastRound();
+    round = PeerRound();
+    round.run(int(state.max_iterations));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        if (!round.error.empty() || i >= round.uploadMs.size()) {
+            state.SkipWithError(round.error.c_str());
+            break;
+        }
+        state.SetIterationTime(round.uploadMs[i++] / 1e3);
+    }
 }
 
 void EncodeAndPostPng(benchmark::State &state)
 {
-    PeerRound(state, false);
+    PeerRound &round = lastRound();
+    // Run alone (a filter), it makes a round of its own.
+    if (round.encodeMs.size() != std::size_t(state.max_iterations)) {
+        round = PeerRound();
+        round.run(int(state.max_iterations));
+    }
+    std::size_t i = 0;
+    double encodeSum = 0, postSum = 0;
+    for (auto _ : state) {
+        if (!round.error.empty() || i >= round.encodeMs.size()) {
+            state.SkipWithError(round.error.c_str());
+            break;
+        }
+        encodeSum += round.encodeMs[i];
+        postSum += round.postMs[i];
+        state.SetIterationTime((round.encodeMs[i] + round.postMs[i]) / 1e3);
+        ++i;
+    }
+    state.counters["encode_ms"] = benchmark::Counter(encodeSum, benchmark::Counter::kAvgIterations);
+    state.counters["post_ms"] = benchmark::Counter(postSum, benchmark::Counter::kAvgIterations);
+    round = PeerRound();
 }
 
 // The stand-in host, which decodes and checks every upload it takes.
@@ -353,11 +387,11 @@ void EncodePng(benchmark::State &state)
 
 const bool registered = [] {
     addBenchmark(benchmark::RegisterBenchmark("upload_png/CUploader::StartUpload", UploadPng)
-                     ->Iterations(10)
+                     ->Iterations(20)
                      ->UseManualTime()
                      ->Unit(benchmark::kMillisecond));
     addBenchmark(benchmark::RegisterBenchmark("upload_png/encode+post", EncodeAndPostPng)
-                     ->Iterations(10)
+                     ->Iterations(20)
                      ->UseManualTime()
                      ->Unit(benchmark::kMillisecond));
     addBenchmark(
