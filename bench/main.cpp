@@ -106,11 +106,15 @@ int main(int argc, char **argv)
         }
         const double f = value(*figure, row);
         const double ref = reference ? value(*reference, row) : row.budget;
-        std::printf("%-46s %12.3f %12.3f %8.3f  <= %.2f  %s\n", row.label.c_str(), f, ref,
-                    ref > 0 ? f / ref : 0.0, row.target, row.unit.c_str());
+        // A target of 0 marks a row kept for information.
+        char target[32] = "";
+        if (row.target > 0)
+            std::snprintf(target, sizeof target, "%.2f", row.target);
+        std::printf("%-46s %12.3f %12.3f %8.3f  %2s %-5s %s\n", row.label.c_str(), f, ref,
+                    ref > 0 ? f / ref : 0.0, row.target > 0 ? "<=" : "", target, row.unit.c_str());
         if (out)
-            std::fprintf(out, "%s\t%.3f\t%.3f\t%s\t%.2f\n", row.label.c_str(), f, ref,
-                         row.unit.c_str(), row.target);
+            std::fprintf(out, "%s\t%.3f\t%.3f\t%s\t%s\n", row.label.c_str(), f, ref,
+                         row.unit.c_str(), target);
     }
     if (out)
         std::fclose(out);

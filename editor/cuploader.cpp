@@ -1,6 +1,7 @@
 #include "cuploader.h"
 
 #include "caccountkey.h"
+#include "cboundedreply.h"
 #include "cpngwriter.h"
 #include "cstoredsettings.h"
 #include "cuploadreply.h"
@@ -42,6 +43,10 @@ public:
     }
 
     qint64 size() const override { return total; }
+    // Qt sends a request again after some connection faults, rewinding its
+    // body for that. Once any of it has gone out the host may have taken
+    // the upload already, and a second one would store it twice.
+    bool reset() override { return pos() == 0 && QIODevice::reset(); }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override
@@ -103,6 +108,11 @@ void CUploader::SetTransferTimeout(int msec)
     transferTimeout = msec;
 }
 
+void CUploader::SetExchangeDeadline(int msec)
+{
+    exchangeDeadline = msec;
+}
+
 void CUploader::SetUrlOpener(UrlOpener opener)
 {
     urlOpener() = std::move(opener);
@@ -144,14 +154,24 @@ void CUploader::StartUpload(const QPixmap &picture)
     if (storedKey == QLatin1String("x") || RetiredKeys().contains(storedKey))
         settings.setValue(QStringLiteral("pk"), RandomDigits(32));
 
+    const QByteArray installationKey =
+        settings.value(QStringLiteral("pk"), "undefined").toString().toLatin1();
+    CAccountKey::readLater(this, [=](const QString &accountKey) {
+        Post(boundary, installationKey, accountKey.toLatin1(), image);
+    });
+}
+
+void CUploader::Post(const QByteArray &boundary, const QByteArray &installationKey,
+                     const QByteArray &accountKey, const QByteArray &image)
+{
     const QByteArray crlf("\r\n");
     QByteArray head;
     head += "--" + boundary + crlf;
     head += "Content-Disposition: form-data;name=\"pk\"" + crlf + crlf;
-    head += settings.value(QStringLiteral("pk"), "undefined").toString().toLatin1() + crlf;
+    head += installationKey + crlf;
     head += "--" + boundary + crlf;
     head += "Content-Disposition: form-data;name=\"uk\"" + crlf + crlf;
-    head += CAccountKey::read().toLatin1() + crlf;
+    head += accountKey + crlf;
     head += "--" + boundary + crlf;
     head += "Content-Disposition: form-data; name=\"screenfile\"; filename=\"x1\"" + crlf;
     head += "Content-Type: image/png" + crlf + crlf;
@@ -176,44 +196,34 @@ void CUploader::StartUpload(const QPixmap &picture)
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(transferTimeout);
 
-    currentClient = network->post(request, body);
-    body->setParent(currentClient);
-    connect(currentClient, &QNetworkReply::finished, this, &CUploader::UploadFinished);
+    QNetworkReply *reply = network->post(request, body);
+    body->setParent(reply);
+    currentClient = new CBoundedReply(reply, MaxAnswerBytes, exchangeDeadline);
+    currentClient->setStallTimeout(transferTimeout);
+    connect(currentClient, &CBoundedReply::finished, this, &CUploader::UploadFinished);
 }
 
 void CUploader::UploadFinished()
 {
     // Read the reply that finished, which is the current one while callers
     // keep to one upload at a time, and stays right when they do not.
-    auto *reply = qobject_cast<QNetworkReply *>(sender());
-    if (!reply)
-        reply = currentClient;
-    if (!reply)
+    auto *watch = qobject_cast<CBoundedReply *>(sender());
+    if (!watch)
+        watch = currentClient;
+    if (!watch)
         return;
     // Done with once read; it holds the picture it sent.
-    reply->deleteLater();
-    if (reply == currentClient)
+    watch->reply()->deleteLater();
+    if (watch == currentClient)
         currentClient = nullptr;
 
-    // An aborted reply (time-out) is closed and has nothing to read.
-    const QString text =
-        CUploadReply::DecodeAnswer(reply->isOpen() ? reply->readAll() : QByteArray());
-
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
-        const QString reason =
-            reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        emit LinkReceived(QStringLiteral("Error:") + QString::number(status.toInt()) +
-                          (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
-        return;
-    }
-    if (reply->error() != QNetworkReply::NoError) {
-        emit LinkReceived(QStringLiteral("Error:") + reply->errorString());
+    if (watch->outcome() != CBoundedReply::Answered) {
+        emit LinkReceived(QStringLiteral("Error:") + watch->errorText());
         return;
     }
 
+    const QString text = CUploadReply::DecodeAnswer(watch->body());
     const QStringList fields = CUploadReply::SplitFields(text);
 
     QSettings settings(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane"));
@@ -222,13 +232,21 @@ void CUploader::UploadFinished()
         CStoredSettings::value(settings, QStringLiteral("Template1")).toString();
     const QString link = CUploadReply::ClipboardText(mode, fields, pattern, imageHost);
 
+    // An answer without the form the user chose is no success: the
+    // clipboard keeps what the user had there.
+    if (link.trimmed().isEmpty()) {
+        emit LinkReceived(QStringLiteral("Error:") +
+                          tr("The host's answer holds no link of the chosen kind."));
+        return;
+    }
+
     QApplication::clipboard()->setText(link, QClipboard::Clipboard);
 
     // The link comes from the network: only a web address may reach the
     // browser, never a file or a custom scheme that starts a program.
+    const QUrl url = CUploadReply::WebLink(link);
     if (CStoredSettings::value(settings, QStringLiteral("cbAutoOpenBrowser")).toBool() &&
-        CUploadReply::ModeOpensBrowser(mode) && CUploadReply::IsWebLink(link)) {
-        const QUrl url(link);
+        CUploadReply::ModeOpensBrowser(mode) && !url.isEmpty()) {
         if (urlOpener())
             urlOpener()(url);
         else

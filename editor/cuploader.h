@@ -7,8 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class CBoundedReply;
 class QNetworkAccessManager;
-class QNetworkReply;
 class QUrl;
 
 // Sends a finished picture to the image host and turns the host's answer
@@ -22,11 +22,19 @@ public:
     explicit CUploader(QObject *parent);
 
     // Queues the upload and returns at once; LinkReceived reports the outcome.
+    // The request goes out once the account key has come from the secret
+    // store, which may take its time (an unlock prompt).
     void StartUpload(const QPixmap &picture);
 
     // How long a transfer may stall before it fails; 60 s unless changed.
     void SetTransferTimeout(int msec);
     int TransferTimeout() const { return transferTimeout; }
+    // How long a whole exchange may take, however steadily the host
+    // trickles; 60 s from the request's start unless changed.
+    void SetExchangeDeadline(int msec);
+    int ExchangeDeadline() const { return exchangeDeadline; }
+    // The most an answer may hold; the five fields are short.
+    static constexpr qint64 MaxAnswerBytes = 1024 * 1024;
 
     // Replaces the browser call (tests); an empty opener restores the default.
     static void SetUrlOpener(UrlOpener opener);
@@ -46,13 +54,16 @@ public slots:
 
 private:
     static QString RandomDigits(int count);
+    void Post(const QByteArray &boundary, const QByteArray &installationKey,
+              const QByteArray &accountKey, const QByteArray &image);
 
-    QNetworkReply *currentClient = nullptr;
+    CBoundedReply *currentClient = nullptr;
     QString uploadHost;
     QString uploadPath;
     QString imageHost;
     QNetworkAccessManager *network = nullptr;
     int transferTimeout = 60000;
+    int exchangeDeadline = 60000;
 };
 
 #endif // CUPLOADER_H

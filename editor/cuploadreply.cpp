@@ -1,7 +1,5 @@
 #include "cuploadreply.h"
 
-#include <QUrl>
-
 QString CUploadReply::DefaultTemplate()
 {
     return QStringLiteral("<a href=\"[LINK]\"><img src=\"[FILE]\"></a>");
@@ -81,9 +79,16 @@ bool CUploadReply::ModeOpensBrowser(int mode)
 
 bool CUploadReply::IsWebLink(const QString &text)
 {
-    const QUrl url(text, QUrl::StrictMode);
+    return !WebLink(text).isEmpty();
+}
+
+QUrl CUploadReply::WebLink(const QString &text)
+{
+    const QUrl url(text.trimmed(), QUrl::TolerantMode);
     if (!url.isValid() || url.isRelative() || url.host().isEmpty())
-        return false;
+        return QUrl();
     const QString scheme = url.scheme();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return QUrl();
+    return url;
 }

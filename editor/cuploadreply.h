@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 // The image host's answer and the clipboard text made from it. Kept free of
 // network and GUI types so that it can be exercised on arbitrary bytes.
@@ -41,6 +42,10 @@ public:
     static bool ModeOpensBrowser(int mode);
     // Whether the text may be handed to the browser: an absolute web address.
     static bool IsWebLink(const QString &text);
+    // The text as the address the browser gets, read as leniently as a
+    // browser would (blanks and line breaks around it, a blank inside); an
+    // empty QUrl when it is no absolute http or https address.
+    static QUrl WebLink(const QString &text);
 };
 
 #endif // CUPLOADREPLY_H

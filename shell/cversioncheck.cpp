@@ -1,5 +1,7 @@
 #include "cversioncheck.h"
 
+#include "cboundedreply.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -22,7 +24,7 @@ CVersionCheck::~CVersionCheck()
     // Nobody hears of a request that ends because its owner goes away.
     if (reply) {
         reply->disconnect(this);
-        reply->abort();
+        reply->reply()->abort();
     }
 }
 
@@ -60,34 +62,38 @@ void CVersionCheck::start(const QString &address)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    request.setTransferTimeout(timeoutMs);
 
     received.clear();
+    failure.clear();
     // A custom verb keeps the toolkit from adding a form content type to the
     // empty body.
-    reply = manager->sendCustomRequest(request, "POST", QByteArray());
-    connect(reply, &QNetworkReply::readyRead, this, &CVersionCheck::readAvailable);
-    connect(reply, &QNetworkReply::finished, this, &CVersionCheck::finish);
+    reply = new CBoundedReply(manager->sendCustomRequest(request, "POST", QByteArray()),
+                              MaxAnswerBytes, timeoutMs);
+    // An error page is shown like any answer.
+    reply->setReadErrorBody(true);
+    connect(reply, &CBoundedReply::finished, this, &CVersionCheck::finish);
 }
 
 QString CVersionCheck::answer() const
 {
+    if (!failure.isEmpty())
+        return failure;
     const int zero = received.indexOf('\0');
     return QString::fromLatin1(zero < 0 ? received : received.left(zero));
 }
 
-void CVersionCheck::readAvailable()
-{
-    received += reply->readAll();
-}
-
 void CVersionCheck::finish()
 {
-    // A reply given up on time-out is closed already.
-    if (reply->isOpen())
-        received += reply->readAll();
-    const bool failed = reply->error() != QNetworkReply::NoError;
-    reply->deleteLater();
+    const CBoundedReply::Outcome outcome = reply->outcome();
+    bool failed = true;
+    if (outcome == CBoundedReply::Answered || outcome == CBoundedReply::ErrorStatus) {
+        received = reply->body();
+        // As the network client sees it: a redirect, unfollowed, is no error.
+        failed = reply->reply()->error() != QNetworkReply::NoError;
+    } else {
+        failure = reply->errorText();
+    }
+    reply->reply()->deleteLater();
     reply = nullptr;
     emit done(failed);
 }

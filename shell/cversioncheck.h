@@ -5,11 +5,12 @@
 #include <QObject>
 #include <QPointer>
 
+class CBoundedReply;
 class QNetworkAccessManager;
-class QNetworkReply;
 
 // One request to the version-check service: a plain-HTTP POST with an empty
-// body. The answer is only collected, never examined.
+// body. The answer is only collected, never examined, and only up to
+// MaxAnswerBytes: a version fits in a line.
 class CVersionCheck : public QObject
 {
     Q_OBJECT
@@ -25,10 +26,14 @@ public:
     static int transferTimeout();
     static void setTransferTimeout(int ms);
 
+    static constexpr qint64 MaxAnswerBytes = 4 * 1024;
+
     // Sends the request to address ("host" or "host:port"; port 80 when none).
     void start(const QString &address);
 
-    // What has been received so far, as Latin-1 text up to the first zero byte.
+    // What to show: the host's answer (an error page's too) as Latin-1 text
+    // up to the first zero byte; after a failure with no answer to show
+    // (no connection, too long, out of time), what went wrong.
     QString answer() const;
 
 signals:
@@ -36,12 +41,12 @@ signals:
     void done(bool error);
 
 private:
-    void readAvailable();
     void finish();
 
     QNetworkAccessManager *manager;
-    QPointer<QNetworkReply> reply;
+    QPointer<CBoundedReply> reply;
     QByteArray received;
+    QString failure;
 };
 
 #endif // CVERSIONCHECK_H

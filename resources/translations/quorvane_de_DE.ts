@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en">
 <context>
+    <name>CBoundedReply</name>
+    <message>
+        <source>The connection to the host broke off.</source>
+        <translation>Die Verbindung zum Server ist abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The host&apos;s answer is too long.</source>
+        <translation>Die Antwort des Servers ist zu lang.</translation>
+    </message>
+    <message>
+        <source>The host did not answer in time.</source>
+        <translation>Der Server hat nicht rechtzeitig geantwortet.</translation>
+    </message>
+</context>
+<context>
     <name>CDialogTextEditor</name>
     <message>
         <source>Text editor</source>
@@ -523,6 +538,10 @@ p, li { white-space: pre-wrap; }
 </context>
 <context>
     <name>CUploader</name>
+    <message>
+        <source>The host&apos;s answer holds no link of the chosen kind.</source>
+        <translation>Die Antwort des Servers enthält keinen Link der gewählten Art.</translation>
+    </message>
     <message>
         <source>Link to your screenshot:</source>
         <translation>Link zu Ihrem Bildschirmfoto:</translation>

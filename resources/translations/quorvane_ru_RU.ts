@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU" sourcelanguage="en">
 <context>
+    <name>CBoundedReply</name>
+    <message>
+        <source>The connection to the host broke off.</source>
+        <translation>Соединение с сервером прервалось.</translation>
+    </message>
+    <message>
+        <source>The host&apos;s answer is too long.</source>
+        <translation>Ответ сервера слишком длинный.</translation>
+    </message>
+    <message>
+        <source>The host did not answer in time.</source>
+        <translation>Сервер не ответил вовремя.</translation>
+    </message>
+</context>
+<context>
     <name>CDialogTextEditor</name>
     <message>
         <source>Text editor</source>
@@ -523,6 +538,10 @@ p, li { white-space: pre-wrap; }
 </context>
 <context>
     <name>CUploader</name>
+    <message>
+        <source>The host&apos;s answer holds no link of the chosen kind.</source>
+        <translation>В ответе сервера нет ссылки выбранного вида.</translation>
+    </message>
     <message>
         <source>Link to your screenshot:</source>
         <translation>Ссылка на ваш снимок:</translation>

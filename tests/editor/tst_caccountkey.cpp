@@ -18,6 +18,9 @@ private slots:
     void writtenKeyReadsBack_data();
     void writtenKeyReadsBack();
     void keyLeftInSettingsFile();
+    void readLater_data();
+    void readLater();
+    void readLaterForAnOwnerGone();
 
 private:
     static QByteArray settingsFileBytes();
@@ -108,6 +111,66 @@ void TestCAccountKey::keyLeftInSettingsFile()
     QVERIFY(!settings->contains(QStringLiteral("uk")));
     QVERIFY(!settingsFileBytes().contains(old.toUtf8()));
     QCOMPARE(CAccountKey::read(), QStringLiteral("new-key"));
+}
+
+void TestCAccountKey::readLater_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("leftInSettings");
+    QTest::addColumn<QString>("key");
+
+    QTest::newRow("nothing stored") << QString() << QString() << QStringLiteral("undefined");
+    QTest::newRow("stored key") << QStringLiteral("k3y in the st0re") << QString()
+                                << QStringLiteral("k3y in the st0re");
+    QTest::newRow("key left in the settings file")
+        << QString() << QStringLiteral("old-clear-text-key")
+        << QStringLiteral("old-clear-text-key");
+}
+
+void TestCAccountKey::readLater()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, leftInSettings);
+    QFETCH(QString, key);
+    if (!stored.isNull())
+        CAccountKey::write(stored);
+    QScopedPointer<QSettings> settings(TestSettings::open());
+    if (!leftInSettings.isNull()) {
+        settings->setValue(QStringLiteral("uk"), leftInSettings);
+        settings->sync();
+    }
+
+    QObject owner;
+    QStringList got;
+    CAccountKey::readLater(&owner, [&got](const QString &read) { got.append(read); });
+    // Never from inside the call, so that a caller can rely on returning first.
+    QVERIFY(got.isEmpty());
+    QTRY_COMPARE(got, QStringList{key});
+    QTest::qWait(50);
+    QCOMPARE(got.size(), 1);
+
+    // The same as a waiting read gives, with the same move out of the file.
+    QCOMPARE(CAccountKey::read(), key);
+    QCOMPARE(CAccountKey::sessionOnly(), !withService);
+    settings->sync();
+    if (withService) {
+        QCOMPARE(TestSecretStore::lookup(), key == QLatin1String("undefined") ? QString() : key);
+        QVERIFY(!settings->contains(QStringLiteral("uk")));
+    } else if (!leftInSettings.isNull()) {
+        QCOMPARE(settings->value(QStringLiteral("uk")).toString(), leftInSettings);
+    }
+}
+
+void TestCAccountKey::readLaterForAnOwnerGone()
+{
+    CAccountKey::write(QStringLiteral("some key"));
+    bool called = false;
+    {
+        QObject owner;
+        CAccountKey::readLater(&owner, [&called](const QString &) { called = true; });
+    }
+    QTest::qWait(withService ? 1000 : 100);
+    QVERIFY(!called);
 }
 
 QTEST_GUILESS_MAIN(TestCAccountKey)

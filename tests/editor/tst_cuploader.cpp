@@ -1,6 +1,7 @@
 #include "caccountkey.h"
 #include "cpngwriter.h"
 #include "cuploader.h"
+#include "testhttpserver.h"
 #include "testsecretstore.h"
 #include "testsettings.h"
 
@@ -109,14 +110,19 @@ private slots:
     void nullPicture_data();
     void nullPicture();
     void accountKeyFromStore();
+    void accountKeyArrivesLate();
     void installationKey_data();
     void installationKey();
     void reply_data();
     void reply();
     void browser_data();
     void browser();
+    void emptyChosenField_data();
+    void emptyChosenField();
     void errors_data();
     void errors();
+    void boundedExchange_data();
+    void boundedExchange();
     void repliesReleased();
 
 private:
@@ -347,6 +353,40 @@ void tst_CUploader::accountKeyFromStore()
     QVERIFY(!settings->contains(QStringLiteral("uk")));
 }
 
+void tst_CUploader::accountKeyArrivesLate()
+{
+    if (!withService)
+        QSKIP("needs the private secret service");
+    CAccountKey::write(QStringLiteral("key-from-a-slow-store"));
+    RequestCatcher catcher;
+    QVERIFY(catcher.listening);
+    qputenv("QUORVANE_UPLOAD_HOST", catcher.host().toLatin1());
+    CUploader uploader(nullptr);
+    QSignalSpy reports(&uploader, &CUploader::LinkReceived);
+    QSignalSpy captured(&catcher, &RequestCatcher::captured);
+
+    QVERIFY(TestSecretStore::pause());
+    auto resume = qScopeGuard([] { TestSecretStore::resume(); });
+    QElapsedTimer clock;
+    clock.start();
+    uploader.StartUpload(testPicture());
+    const qint64 took = clock.elapsed();
+    // The editor goes on while the store keeps the key back; the request
+    // waits for it.
+    QVERIFY(!captured.wait(700));
+    resume.dismiss();
+    TestSecretStore::resume();
+    QVERIFY2(took < 50, qPrintable(QString::number(took) + " ms"));
+
+    QVERIFY(captured.wait(10000));
+    const RequestCatcher::Request &sent = catcher.requests.constFirst();
+    const QByteArray boundary = sent.fields.at(4).second.split('=').last();
+    QCOMPARE(bodyPart(sent.body, boundary, 1), QByteArray("key-from-a-slow-store"));
+    QVERIFY(reports.wait(10000));
+    QVERIFY2(reports.constFirst().constFirst().toString().startsWith("Link to your screenshot:"),
+             qPrintable(reports.constFirst().constFirst().toString()));
+}
+
 void tst_CUploader::installationKey_data()
 {
     QTest::addColumn<QVariant>("stored");
@@ -438,10 +478,16 @@ void tst_CUploader::reply()
     link.replace("http://H", "http://" + catcher.host());
 
     const QString message = upload(catcher);
-    QCOMPARE(message, "Link to your screenshot:\n" + link +
-                          "\n\nIt has been copied into clipboard.\nPress CTRL+V or SHIFT+INS "
-                          "for paste link anywhere.");
-    QCOMPARE(QGuiApplication::clipboard()->text(), link);
+    if (link.isEmpty()) {
+        // Nothing to paste is no success; the clipboard keeps its text.
+        QVERIFY2(message.startsWith("Error:"), qPrintable(message));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    } else {
+        QCOMPARE(message, "Link to your screenshot:\n" + link +
+                              "\n\nIt has been copied into clipboard.\nPress CTRL+V or "
+                              "SHIFT+INS for paste link anywhere.");
+        QCOMPARE(QGuiApplication::clipboard()->text(), link);
+    }
     QVERIFY(opened.isEmpty()); // none of these is a web address
 }
 
@@ -466,7 +512,11 @@ void tst_CUploader::browser_data()
     QTest::newRow("on, custom scheme") << QVariant(true) << 2 << "steam://run/1" << false;
     QTest::newRow("on, path") << QVariant(true) << 0 << "/usr/bin/xterm" << false;
     QTest::newRow("on, javascript") << QVariant(true) << 0 << "javascript:alert(1)" << false;
-    QTest::newRow("on, empty") << QVariant(true) << 0 << "" << false;
+    QTest::newRow("on, blank in the path") << QVariant(true) << 0 << "http://127.0.0.1/a b" << true;
+    QTest::newRow("on, line break after it") << QVariant(true) << 0 << web + "\n" << true;
+    QTest::newRow("on, blanks around it") << QVariant(true) << 2 << " \t" + web + "\r\n" << true;
+    QTest::newRow("on, file url after a blank")
+        << QVariant(true) << 0 << " file:///etc/passwd" << false;
 }
 
 void tst_CUploader::browser()
@@ -489,8 +539,47 @@ void tst_CUploader::browser()
     catcher.answer = RequestCatcher::response("200 OK", l + "\\r" + l + "\\r" + l + "\\r" + l);
     upload(catcher);
 
+    // The clipboard gets the text as the host sent it, the browser the
+    // address read from it.
     QCOMPARE(QGuiApplication::clipboard()->text(), link);
-    QCOMPARE(opened, opens ? QList<QUrl>{QUrl(link)} : QList<QUrl>());
+    QCOMPARE(opened, opens ? QList<QUrl>{QUrl(link.trimmed())} : QList<QUrl>());
+    if (opens)
+        QVERIFY(opened.constFirst().isValid());
+}
+
+void tst_CUploader::emptyChosenField_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QVariant>("pattern");
+    QTest::addColumn<QByteArray>("answer");
+
+    QTest::newRow("no page link") << 0 << QVariant() << QByteArray("\\rF\\rB\\rS\\rfile");
+    QTest::newRow("no short link") << 2 << QVariant() << QByteArray("P\\rF\\rB\\r\\rfile");
+    QTest::newRow("page link only a line break")
+        << 0 << QVariant() << QByteArray("\r\n\\rF\\rB\\rS\\rfile");
+    QTest::newRow("empty answer") << 1 << QVariant() << QByteArray();
+    QTest::newRow("empty template") << 4 << QVariant("") << QByteArray("P\\rF\\rB\\rS\\rfile");
+}
+
+void tst_CUploader::emptyChosenField()
+{
+    QFETCH(int, mode);
+    QFETCH(QVariant, pattern);
+    QFETCH(QByteArray, answer);
+
+    QScopedPointer<QSettings> settings(TestSettings::open());
+    settings->setValue("ClipboardContent", mode);
+    if (pattern.isValid())
+        settings->setValue("Template1", pattern);
+    settings->setValue("cbAutoOpenBrowser", true);
+    settings->sync();
+
+    RequestCatcher catcher;
+    catcher.answer = RequestCatcher::response("200 OK", answer);
+    const QString message = upload(catcher);
+    QCOMPARE(message, QStringLiteral("Error:The host's answer holds no link of the chosen kind."));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    QVERIFY(opened.isEmpty());
 }
 
 void tst_CUploader::errors_data()
@@ -541,16 +630,102 @@ void tst_CUploader::errors()
         clock.start();
         report = upload(catcher, testPicture(), 500);
         if (catcher.silent) {
-            QVERIFY2(report.startsWith(message) && report.size() > message.size(),
-                     qPrintable(report));
-            QVERIFY2(report.contains("timed out", Qt::CaseInsensitive) ||
-                         report.contains("cancel", Qt::CaseInsensitive),
-                     qPrintable(report));
+            // Nobody cancelled anything: the host was too slow.
+            QCOMPARE(report, message + "The host did not answer in time.");
             QVERIFY(clock.elapsed() < 8000);
         } else {
             QCOMPARE(report, message);
         }
     }
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    QVERIFY(opened.isEmpty());
+}
+
+void tst_CUploader::boundedExchange_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<int>("deadline");
+    QTest::addColumn<QString>("message");
+
+    const QString tooLong = QStringLiteral("Error:The host's answer is too long.");
+    const QString late = QStringLiteral("Error:The host did not answer in time.");
+    QTest::newRow("2 MiB answer") << QByteArray("large") << 60000 << tooLong;
+    QTest::newRow("2 MiB answer, no length given")
+        << QByteArray("large unsized") << 60000 << tooLong;
+    QTest::newRow("endless chunked answer") << QByteArray("endless") << 60000 << tooLong;
+    QTest::newRow("error status before a 2 MiB body")
+        << QByteArray("large error") << 60000 << QStringLiteral("Error:500 Internal Server Error");
+    // Each byte comes well within the stall time; only the deadline ends it.
+    QTest::newRow("drip") << QByteArray("drip") << 2000 << late;
+    // Qt would send the request again; the uploader does not let it.
+    QTest::newRow("reset after the request head")
+        << QByteArray("reset") << 60000
+        << QStringLiteral("Error:The connection to the host broke off.");
+    QTest::newRow("reset after the answer's head")
+        << QByteArray("reset in answer") << 60000 << QString();
+}
+
+void tst_CUploader::boundedExchange()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(int, deadline);
+    QFETCH(QString, message);
+
+    QScopedPointer<QSettings> settings(TestSettings::open());
+    settings->setValue("cbAutoOpenBrowser", true);
+    settings->sync();
+
+    const QByteArray fields = "http://127.0.0.1/v/a\\rf\\rb\\rhttp://127.0.0.1/s\\rfile";
+    const QByteArray large = fields + QByteArray(2 * 1024 * 1024, 'x');
+    TestHttpServer server;
+    QVERIFY(server.start());
+    if (kind == "large") {
+        server.setResponse(TestHttpServer::response(large));
+    } else if (kind == "large unsized") {
+        server.setResponse("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + large);
+    } else if (kind == "large error") {
+        server.setResponse(TestHttpServer::response(large, "500 Internal Server Error"));
+    } else if (kind == "endless") {
+        // 64 MB/s, as a fast network brings it. Qt's network thread takes a
+        // chunked body in one go for as long as bytes are waiting, so a peer
+        // on the same machine writing faster than that holds the thread
+        // until it stops, whatever the uploader does.
+        server.setStream("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                             QByteArray::number(fields.size(), 16) + "\r\n" + fields + "\r\n",
+                         "10000\r\n" + QByteArray(0x10000, 'x') + "\r\n", 1);
+    } else if (kind == "drip") {
+        server.setStream("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + fields, "x", 100);
+    } else if (kind == "reset") {
+        server.setReset(QByteArray());
+    } else if (kind == "reset in answer") {
+        server.setReset("HTTP/1.1 200 OK\r\nContent-Length: 200\r\n\r\n" + fields);
+    }
+    qputenv("QUORVANE_UPLOAD_HOST", server.address().toLatin1());
+    CUploader uploader(nullptr);
+    uploader.SetTransferTimeout(1000);
+    uploader.SetExchangeDeadline(deadline);
+    QSignalSpy reports(&uploader, &CUploader::LinkReceived);
+    QElapsedTimer clock;
+    clock.start();
+    uploader.StartUpload(testPicture());
+    QVERIFY(reports.wait(20000));
+    const qint64 took = clock.elapsed();
+    // One report, and only the one request: a host may already hold the
+    // picture when the connection breaks.
+    QTest::qWait(300);
+    QCOMPARE(reports.size(), 1);
+    QCOMPARE(server.connections(), 1);
+
+    const QString report = reports.constFirst().constFirst().toString();
+    if (message.isEmpty())
+        QVERIFY2(report.startsWith("Error:") && report.size() > 6, qPrintable(report));
+    else
+        QCOMPARE(report, message);
+    if (kind == "drip")
+        QVERIFY2(took >= deadline - 100, qPrintable(QString::number(took)));
+    if (kind == "endless")
+        QVERIFY2(server.streamed() < 16 * 1024 * 1024,
+                 qPrintable(QString::number(server.streamed())));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
     QVERIFY(opened.isEmpty());
 }

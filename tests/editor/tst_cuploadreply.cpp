@@ -133,6 +133,12 @@ void tst_CUploadReply::webLink_data()
     QTest::newRow("http without host") << "http:///etc/passwd" << false;
     QTest::newRow("empty") << "" << false;
     QTest::newRow("html snippet") << "<a href=\"http://x\">" << false;
+    // Read as a browser reads a pasted link.
+    QTest::newRow("blank in the path") << "http://127.0.0.1:8466/a b" << true;
+    QTest::newRow("line break after it") << "http://127.0.0.1:8466/v/abc\n" << true;
+    QTest::newRow("blanks around it") << " \thttps://example.org/x\r\n" << true;
+    QTest::newRow("blank in the host") << "http://exa mple.org/" << false;
+    QTest::newRow("file url after a line break") << "\nfile:///etc/passwd" << false;
 }
 
 void tst_CUploadReply::webLink()

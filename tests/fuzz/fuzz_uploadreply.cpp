@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(clip.isEmpty());
     if (mode == 4)
         check(clip == filled);
+    // Blanks around a link are forgiven, nothing else before its scheme.
     if (CUploadReply::IsWebLink(clip))
-        check(clip.startsWith(QLatin1String("http"), Qt::CaseInsensitive));
+        check(clip.trimmed().startsWith(QLatin1String("http"), Qt::CaseInsensitive));
     return 0;
 }

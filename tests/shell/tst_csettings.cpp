@@ -649,7 +649,8 @@ void TestCSettings::versionWithoutAnswer()
     click(dialog, "btnUpdates");
     QTRY_VERIFY(driver.seen());
     QCOMPARE(box.title, QStringLiteral("Your Quorvane version 3.0"));
-    QCOMPARE(box.text, QString());
+    // Not an empty box: it says why there is no answer.
+    QCOMPARE(box.text, QStringLiteral("Connection refused"));
 }
 
 void TestCSettings::versionAfterDialogClosed()

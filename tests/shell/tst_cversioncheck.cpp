@@ -1,6 +1,7 @@
 #include "cversioncheck.h"
 #include "testhttpserver.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -100,6 +101,9 @@ void TestCVersionCheck::answer_data()
         << TestHttpServer::response("moved", "302 Found", "Location: http://127.0.0.1:1/\r\n")
         << QStringLiteral("moved") << false;
     QTest::newRow("empty body") << TestHttpServer::response("") << QString() << false;
+    const QByteArray full(CVersionCheck::MaxAnswerBytes, 'v');
+    QTest::newRow("as long as allowed")
+        << TestHttpServer::response(full) << QString::fromLatin1(full) << false;
 }
 
 void TestCVersionCheck::answer()
@@ -123,30 +127,64 @@ void TestCVersionCheck::answer()
 void TestCVersionCheck::failure_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("connection refused") << QStringLiteral("refused");
-    QTest::newRow("closed without an answer") << QStringLiteral("closed");
-    QTest::newRow("no answer in time") << QStringLiteral("silent");
+    QTest::addColumn<QString>("text");
+
+    const QString late = QStringLiteral("The host did not answer in time.");
+    const QString tooLong = QStringLiteral("The host's answer is too long.");
+    QTest::newRow("connection refused")
+        << QStringLiteral("refused") << QStringLiteral("Connection refused");
+    QTest::newRow("closed without an answer") << QStringLiteral("closed") << QString();
+    QTest::newRow("no answer in time") << QStringLiteral("silent") << late;
+    QTest::newRow("one byte too long") << QStringLiteral("over") << tooLong;
+    QTest::newRow("large answer") << QStringLiteral("large") << tooLong;
+    QTest::newRow("large answer, no length given") << QStringLiteral("large unsized") << tooLong;
+    QTest::newRow("endless answer") << QStringLiteral("endless") << tooLong;
+    // A steady trickle never stalls; the exchange's own limit ends it.
+    QTest::newRow("drip") << QStringLiteral("drip") << late;
 }
 
 void TestCVersionCheck::failure()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, text);
     TestHttpServer server;
     QVERIFY(server.start());
     const QString address = server.address();
+    const QByteArray large(8 * 1024 * 1024, '3');
     if (kind == QLatin1String("refused"))
         server.close();
     else if (kind == QLatin1String("silent"))
         server.setSilent(true);
-    CVersionCheck::setTransferTimeout(300);
+    else if (kind == QLatin1String("over"))
+        server.setResponse(
+            TestHttpServer::response(QByteArray(CVersionCheck::MaxAnswerBytes + 1, 'v')));
+    else if (kind == QLatin1String("large"))
+        server.setResponse(TestHttpServer::response(large));
+    else if (kind == QLatin1String("large unsized"))
+        server.setResponse("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + large.left(1 << 20));
+    else if (kind == QLatin1String("endless"))
+        server.setStream("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n",
+                         "1000\r\n" + QByteArray(0x1000, '3') + "\r\n", 1);
+    else if (kind == QLatin1String("drip"))
+        server.setStream("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n", "3", 50);
+    const int deadline =
+        kind == QLatin1String("drip") || kind == QLatin1String("silent") ? 600 : 20000;
+    CVersionCheck::setTransferTimeout(deadline);
     CVersionCheck check;
     QSignalSpy done(&check, &CVersionCheck::done);
 
+    QElapsedTimer clock;
+    clock.start();
     check.start(address);
-    QVERIFY(done.wait(5000));
+    QVERIFY(done.wait(10000));
     QCOMPARE(done.count(), 1);
     QCOMPARE(done.at(0).at(0).toBool(), true);
-    QCOMPARE(check.answer(), QString());
+    // The box then says what went wrong instead of showing nothing.
+    QVERIFY2(!check.answer().isEmpty(), qPrintable(kind));
+    if (!text.isEmpty())
+        QCOMPARE(check.answer(), text);
+    if (kind == QLatin1String("drip"))
+        QVERIFY(clock.elapsed() >= deadline - 50);
 }
 
 QTEST_GUILESS_MAIN(TestCVersionCheck)

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 // A one-request HTTP server on 127.0.0.1: keeps the raw bytes of the first
 // request it gets and, once the header has arrived, answers with the bytes
@@ -33,14 +34,38 @@ public:
     // Answers now (for a server that was silent).
     void answer();
 
+    // Instead of the response: writes `head`, then `piece` every
+    // `intervalMs` for as long as the client listens (0: as fast as it reads).
+    void setStream(const QByteArray &head, const QByteArray &piece, int intervalMs);
+    // Instead of the response: writes `before` (may be empty) and resets the
+    // connection (a TCP RST) once the request header has arrived.
+    void setReset(const QByteArray &before)
+    {
+        m_reset = true;
+        m_beforeReset = before;
+    }
+    // Connections taken, the refused later ones included: a client that
+    // sends its request again shows up here.
+    int connections() const { return m_connections; }
+    // Bytes of the stream written so far.
+    qint64 streamed() const { return m_streamed; }
+
 private:
     void accept();
     void readRequest();
+    void streamMore();
 
     QPointer<QTcpSocket> m_socket;
     QByteArray m_request;
     QByteArray m_response;
     bool m_silent = false;
+    bool m_reset = false;
+    QByteArray m_beforeReset;
+    QByteArray m_streamHead;
+    QByteArray m_piece;
+    QTimer m_streamTimer;
+    qint64 m_streamed = 0;
+    int m_connections = 0;
 };
 
 #endif // TESTHTTPSERVER_H

@@ -17,6 +17,10 @@ public:
     static QString lookup();
     // Removes the account key from the store.
     static void clear();
+    // Holds the private store's process still, so that it answers nothing
+    // until resume(); false outside the private secret service.
+    static bool pause();
+    static void resume();
 };
 
 #endif // TESTSECRETSTORE_H

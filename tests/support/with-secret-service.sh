@@ -13,6 +13,8 @@ keyring_home=$(mktemp -d)
 keyring_pid=
 cleanup() {
   if [[ -n "$keyring_pid" ]]; then
+    # A test may have left it stopped (TestSecretStore::pause).
+    kill -CONT "$keyring_pid" 2>/dev/null
     kill "$keyring_pid" 2>/dev/null
     wait "$keyring_pid" 2>/dev/null
   fi
@@ -40,5 +42,5 @@ if [[ -z "$ready" ]]; then
 fi
 
 status=0
-QUORVANE_SECRET_SERVICE=1 "$@" || status=$?
+QUORVANE_SECRET_SERVICE=1 QUORVANE_SECRET_SERVICE_PID=$keyring_pid "$@" || status=$?
 exit "$status"
