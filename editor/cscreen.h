@@ -79,8 +79,11 @@ private:
     void selectWalk(QMouseEvent *event);
     void deselectAll();
     QPixmap composedPicture() const;
-    // What a blur object's patch is cut from, and the picture's share of a
-    // blur source when only the given rectangles of it are read.
+    // Where the picture lies on the canvas: inside the document's frame.
+    QPoint pictureOffset() const;
+    // What a blur object's patch is cut from, in canvas coordinates, and the
+    // blur source where the given rectangles of it are read: the canvas as it
+    // shows the picture, in the document inside its frame.
     QRect blurSourceRect(const CVectorObject *object) const;
     QPixmap blurSource(const QList<QRect> &read) const;
     void saveFromDialog();
