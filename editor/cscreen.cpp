@@ -438,6 +438,8 @@ bool CScreen::GrabDesktop()
 // with nothing drawn on it is as it was captured or opened.
 void CScreen::pictureReplaced()
 {
+    // Patches cut from the last picture must not show over this one.
+    UpdateBlurs();
     const bool drawn = std::any_of(objects.cbegin(), objects.cend(),
                                    [](const CVectorObject *o) { return o->type != dtWatermark; });
     if (drawn)
@@ -1025,38 +1027,89 @@ QPixmap CScreen::composedPicture() const
 
 QRect CScreen::blurSourceRect(const CVectorObject *object) const
 {
+    const QPoint offset = pictureOffset();
+    const QRect source(QPoint(0, 0), picture.size() + QSize(offset.x(), offset.y()));
     const auto *blur = dynamic_cast<const CVectorSizableBlur *>(object);
     // Another kind of blur may read any of it.
     if (!blur)
-        return picture.rect();
+        return source;
     const QRect cut = blur->SourceRect();
     if (cut.isEmpty())
         return QRect();
-    // An area wholly off the picture copies all of it (QPixmap::copy reads
+    // An area wholly off the source copies all of it (QPixmap::copy reads
     // a rectangle that misses it as none at all).
-    const QRect part = cut & picture.rect();
-    return part.isEmpty() ? picture.rect() : part;
+    const QRect part = cut & source;
+    return part.isEmpty() ? source : part;
 }
 
-// A blur reads nothing of its source but its own rectangle, so the source
-// holds the picture only inside the rectangles that the blurs read; the rest
-// stays as allocated, and what is drawn there is never looked at.
+// The source is in canvas coordinates, so that a patch shows exactly what
+// its area covers on the canvas. A blur reads nothing of it but its own
+// rectangle, so the source holds the picture only inside the rectangles that
+// the blurs read; the rest stays as allocated, and what is drawn there is
+// never looked at.
 QPixmap CScreen::blurSource(const QList<QRect> &read) const
 {
+    const QPoint offset = pictureOffset();
+    const QSize size = picture.size() + QSize(offset.x(), offset.y());
+    const bool framed = !singleEditor;
     const QImage image = picture.toImage();
     const QImage::Format format = image.format();
-    if (picture.devicePixelRatio() != 1 ||
-        (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied))
-        return picture.copy();
-    QImage source(image.size(), format);
-    if (source.isNull())
-        return picture.copy();
+    QImage source;
+    if (picture.devicePixelRatio() == 1 &&
+        (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied))
+        source = QImage(size, format);
+    if (source.isNull()) {
+        QImage plain(size, format);
+        plain.fill(Qt::transparent);
+        QPainter painter(&plain);
+        if (framed)
+            drawDocumentFrame(&painter, width(), height());
+        painter.drawPixmap(offset, picture);
+        painter.end();
+        return QPixmap::fromImage(std::move(plain));
+    }
     source.setColorSpace(image.colorSpace());
-    for (const QRect &rect : read) {
-        const QRect part = rect & image.rect();
-        for (int y = part.top(); y <= part.bottom(); ++y)
-            std::memcpy(source.scanLine(y) + part.left() * 4,
-                        image.constScanLine(y) + part.left() * 4, size_t(part.width()) * 4);
+
+    // Off the picture the source is empty: transparent, or black where the
+    // format has no alpha, as QImage::fill gives it.
+    QImage blank(1, 1, format);
+    blank.fill(Qt::transparent);
+    const quint32 empty = *reinterpret_cast<const quint32 *>(blank.constBits());
+    const QRect whole(QPoint(0, 0), size), onPicture(offset, picture.size());
+    QRegion region;
+    for (const QRect &rect : read)
+        region += rect & whole;
+    if (region.isEmpty())
+        return QPixmap::fromImage(std::move(source), Qt::NoFormatConversion);
+    // An opaque picture is copied over whatever lies below it; a translucent
+    // one is blended, onto the empty source and the frame lines.
+    const bool opaque = format == QImage::Format_RGB32;
+    const auto fill = [&](const QRegion &area) {
+        for (const QRect &rect : area)
+            for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                auto *line = reinterpret_cast<quint32 *>(source.scanLine(y));
+                std::fill(line + rect.left(), line + rect.right() + 1, empty);
+            }
+    };
+    fill(opaque ? region - onPicture : region);
+    if (framed) {
+        // Lines along the whole canvas: only their parts under the blurs count.
+        QPainter painter(&source);
+        painter.setClipRect(region.boundingRect());
+        drawDocumentFrame(&painter, width(), height());
+    }
+    // Each pixel once, as the document shows it: the picture over the lines.
+    const QRegion shown = region & onPicture;
+    if (opaque) {
+        for (const QRect &rect : shown)
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                std::memcpy(source.scanLine(y) + rect.left() * 4,
+                            image.constScanLine(y - offset.y()) + (rect.left() - offset.x()) * 4,
+                            size_t(rect.width()) * 4);
+    } else {
+        QPainter painter(&source);
+        for (const QRect &rect : shown)
+            painter.drawImage(rect.topLeft(), image, rect.translated(-offset));
     }
     return QPixmap::fromImage(std::move(source), Qt::NoFormatConversion);
 }
@@ -1064,26 +1117,26 @@ QPixmap CScreen::blurSource(const QList<QRect> &read) const
 void CScreen::UpdateBlurs()
 {
     QList<QRect> read;
-    QRect readBounds;
     qsizetype lastBlur = -1;
     for (qsizetype i = 0; i < objects.size(); ++i) {
         if (objects.at(i)->type != dtBlur)
             continue;
         lastBlur = i;
         const QRect rect = blurSourceRect(objects.at(i));
-        if (!rect.isEmpty()) {
+        if (!rect.isEmpty())
             read << rect;
-            readBounds |= rect;
-        }
     }
 
+    const QRectF pictureRect(0, 0, picture.width(), picture.height());
+    if (lastBlur < 0) {
+        // No patch to make: only the watermark's anchor follows the picture.
+        for (CVectorObject *object : std::as_const(objects))
+            if (object->type == dtWatermark)
+                object->MoveBy(0, 0, pictureRect);
+        return;
+    }
     QPixmap source = blurSource(read);
     QPainter painter(&source);
-    // Lines along the whole canvas: only their parts under the blurs count.
-    painter.setClipRect(readBounds);
-    drawDocumentFrame(&painter, width(), height());
-    painter.setClipRect(QRect(), Qt::NoClip);
-    const QRectF pictureRect(0, 0, picture.width(), picture.height());
     for (qsizetype i = 0; i < objects.size(); ++i) {
         CVectorObject *object = objects.at(i);
         if (object->type == dtWatermark)

@@ -96,8 +96,9 @@ private:
     // The picture with every object drawn over it as it lies on the canvas,
     // unselected: what is saved and uploaded.
     QPixmap composedPicture() const;
-    // What a blur object's patch is cut from, and the picture's share of a
-    // blur source when only the given rectangles of it are read.
+    // What a blur object's patch is cut from, in canvas coordinates, and the
+    // blur source where the given rectangles of it are read: the canvas as it
+    // shows the picture, in the document inside its frame.
     QRect blurSourceRect(const CVectorObject *object) const;
     QPixmap blurSource(const QList<QRect> &read) const;
     void saveFromDialog();

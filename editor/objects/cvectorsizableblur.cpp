@@ -14,11 +14,18 @@
 
 namespace {
 
-// The patch is blurred as a graphics scene renders a pixmap item with a
-// QGraphicsBlurEffect of radius 8 and the quality hint onto it. That costs a
-// scene, an effect and a pixmap cache round per pass, and the blur itself is a
-// slow serial filter; the steps below give the same pixels, bit for bit, from
-// the same operations done directly.
+// A blur alone leaves large text readable: its kernel is narrow next to the
+// strokes of a 48 px glyph. The patch is therefore first cut into square
+// blocks, each filled with its average colour, as large as the area allows
+// (half its smaller side, so that text of the area's height loses its shapes)
+// up to 24 px. Hatched, it is then blurred as a graphics scene renders a
+// pixmap item with a QGraphicsBlurEffect of radius 8 and the quality hint onto
+// it, which turns the blocks into frosted glass. The scene costs a scene, an
+// effect and a pixmap cache round per pass, and the blur itself is a slow
+// serial filter; the steps below give the same pixels, bit for bit, from the
+// same operations done directly.
+
+constexpr int LargestBlock = 24;
 
 constexpr qreal BlurRadius = 8;
 // The effect pads the item by 2.5 radii and a pixel, a transparent border
@@ -184,6 +191,57 @@ QImage blurredLayer(const QImage &source)
     return layer;
 }
 
+int blockSize(const QSize &size)
+{
+    return qBound(1, qMin(size.width(), size.height()) / 2, LargestBlock);
+}
+
+// Every block of block x block pixels, counted from the top left corner
+// (shorter ones along the right and bottom edges), set to the rounded mean of
+// each of its four channels; on 32-bit pictures, premultiplied or opaque.
+void pixelate(QImage &image, int block)
+{
+    const int w = image.width(), h = image.height();
+    if (block <= 1 || w == 0 || h == 0)
+        return;
+    static_assert(LargestBlock * 255 <= 0xffff, "a column of a block sums in 16 bits");
+    uchar *bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    // Per column, the channels of the block's rows summed in two words of
+    // two 16-bit lanes each: channels 0 and 2, and channels 1 and 3.
+    std::vector<quint32> even(static_cast<size_t>(w)), odd(static_cast<size_t>(w));
+    for (int y0 = 0; y0 < h; y0 += block) {
+        const int rows = qMin(block, h - y0);
+        std::fill(even.begin(), even.end(), 0);
+        std::fill(odd.begin(), odd.end(), 0);
+        for (int y = y0; y < y0 + rows; ++y) {
+            const auto *line = reinterpret_cast<const quint32 *>(bits + y * stride);
+            for (int x = 0; x < w; ++x) {
+                even[size_t(x)] += line[x] & 0x00ff00ffU;
+                odd[size_t(x)] += (line[x] >> 8) & 0x00ff00ffU;
+            }
+        }
+        for (int x0 = 0; x0 < w; x0 += block) {
+            const int cols = qMin(block, w - x0);
+            quint32 sums[4] = {0, 0, 0, 0};
+            for (int x = x0; x < x0 + cols; ++x) {
+                sums[0] += even[size_t(x)] & 0xffff;
+                sums[2] += even[size_t(x)] >> 16;
+                sums[1] += odd[size_t(x)] & 0xffff;
+                sums[3] += odd[size_t(x)] >> 16;
+            }
+            const quint32 count = quint32(rows * cols);
+            quint32 mean = 0;
+            for (int c = 0; c < 4; ++c)
+                mean |= ((sums[c] + count / 2) / count) << (8 * c);
+            for (int y = y0; y < y0 + rows; ++y) {
+                auto *line = reinterpret_cast<quint32 *>(bits + y * stride);
+                std::fill(line + x0, line + x0 + cols, mean);
+            }
+        }
+    }
+}
+
 // The antialiased fill of the whole patch with a white DiagCrossPattern
 // brush covers every pixel fully, so it sets the pattern's pixels to opaque
 // white and leaves the others: done here from one tile of the pattern as the
@@ -219,12 +277,11 @@ bool hatch(QImage &patch)
     return true;
 }
 
-// The direct blur is only known to match the scene on 32-bit pictures of
-// one device pixel per pixel; anything else goes through the scene.
+// The direct blur is only known to match the scene at one device pixel per
+// pixel; a scaled picture goes through the scene.
 bool blursDirectly(const QImage &patch)
 {
-    return patch.devicePixelRatio() == 1 && (patch.format() == QImage::Format_RGB32 ||
-                                             patch.format() == QImage::Format_ARGB32_Premultiplied);
+    return patch.devicePixelRatio() == 1;
 }
 
 void blurThroughScene(QPainter *painter, const QPixmap &patch, int passes)
@@ -269,11 +326,20 @@ void CVectorSizableBlur::PrepareBackground(QPixmap *composite)
     if (patch.isNull())
         return;
 
+    QImage image = patch.toImage();
+    if (image.format() != QImage::Format_RGB32 &&
+        image.format() != QImage::Format_ARGB32_Premultiplied)
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                : QImage::Format_RGB32);
+    // Only the image holds the pixels from here on, so it is changed in place.
+    patch = QPixmap();
+    pixelate(image, blockSize(image.size()));
+
     // Each pass lays the same blurred copy over the patch again, so its
     // translucent rim builds up.
     constexpr int passes = 5;
-    QImage image = patch.toImage();
     if (!blursDirectly(image)) {
+        patch = QPixmap::fromImage(std::move(image), Qt::NoFormatConversion);
         QPainter painter(&patch);
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setBrush(QBrush(Qt::white, Qt::DiagCrossPattern));
@@ -281,8 +347,6 @@ void CVectorSizableBlur::PrepareBackground(QPixmap *composite)
         blurThroughScene(&painter, patch, passes);
         return;
     }
-    // The image alone holds the pixels now, so it is changed in place.
-    patch = QPixmap();
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, true);
     // Hatched already, only the rectangle's outline is left to draw.

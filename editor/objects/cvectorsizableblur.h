@@ -3,8 +3,8 @@
 
 #include "cvectorsizable.h"
 
-// An area that hides what lies under it behind a hatched and blurred copy
-// of the composed image, cut in PrepareBackground.
+// An area that hides what lies under it behind a pixelated, hatched and
+// blurred copy of the composed image, cut in PrepareBackground.
 class CVectorSizableBlur : public CVectorSizable
 {
 public:

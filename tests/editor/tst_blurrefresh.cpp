@@ -1,7 +1,7 @@
-// The blur refresh of the canvas against the plain one (a full copy of the
-// picture, every object drawn on it, each patch blurred by a graphics scene
-// five times): both run on twin canvases, and every patch and the painted
-// canvas must come out identical.
+// The blur refresh of the canvas against the plain one (the whole picture
+// drawn where the canvas shows it, every object drawn on it, each patch
+// pixelated and blurred by a graphics scene five times): both run on twin
+// canvases, and every patch and the painted canvas must come out identical.
 
 #include "cscreen.h"
 #include "cvectorpen.h"
@@ -17,6 +17,8 @@
 
 #include <functional>
 #include <memory>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -154,6 +156,10 @@ private slots:
     void refresh();
     void partialRefresh_data();
     void partialRefresh();
+    void patchShowsWhatItCovers_data();
+    void patchShowsWhatItCovers();
+    void newPictureRefreshesPatches_data();
+    void newPictureRefreshesPatches();
 
 private:
     void scenes();
@@ -372,6 +378,110 @@ void tst_BlurRefresh::partialRefresh()
         emit reporter->Blured(QRectF());
         comparePatches(expected, actual);
     }
+}
+
+void tst_BlurRefresh::patchShowsWhatItCovers_data()
+{
+    QTest::addColumn<bool>("single");
+    QTest::newRow("single editor") << true;
+    QTest::newRow("document") << false;
+}
+
+// A black column and row of one pixel lie under the first column and row of
+// a blur as the canvas shows it (the document shows its picture at (1, 1)):
+// the patch is the blur of exactly the pixels the canvas shows under the
+// area, the line included, and none of the line's black is left.
+void tst_BlurRefresh::patchShowsWhatItCovers()
+{
+    QFETCH(bool, single);
+    const QPoint offset = single ? QPoint(0, 0) : QPoint(1, 1);
+    QImage lined(200, 150, QImage::Format_RGB32);
+    lined.fill(Qt::white);
+    QPainter painter(&lined);
+    painter.fillRect(QRect(19, 0, 1, 150), Qt::black);
+    painter.fillRect(QRect(0, 29, 200, 1), Qt::black);
+    painter.end();
+
+    CScreen screen(nullptr, single);
+    setPicture(screen, QPixmap::fromImage(lined));
+    const QRect area(QPoint(19, 29) + offset, QSize(80, 60));
+    const QImage shown = screen.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(area);
+    QCOMPARE(shown.pixel(0, 30), qRgb(0, 0, 0));
+    QCOMPARE(shown.pixel(40, 0), qRgb(0, 0, 0));
+
+    auto *covering = blur(QRectF(area));
+    screen.objects << covering;
+    screen.UpdateBlurs();
+    const QImage patch = pixels(covering->patch);
+    QCOMPARE(patch, pixels(QPixmap::fromImage(straightforward::blurred(shown))));
+    for (int y = 0; y < patch.height(); ++y)
+        for (int x = 0; x < patch.width(); ++x)
+            QVERIFY2(qGray(patch.pixel(x, y)) > 40,
+                     qPrintable(QStringLiteral("dark at %1,%2").arg(x).arg(y)));
+
+    // The saved file carries the same patch over the line, where the
+    // picture lies under the area.
+    const QString file = dir.filePath(QStringLiteral("lined.png"));
+    QVERIFY(screen.SaveToFile(file));
+    QCOMPARE(pixels(QPixmap(file)).copy(area.translated(-offset)), patch);
+}
+
+void tst_BlurRefresh::newPictureRefreshesPatches_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::newRow("capture") << "capture";
+    QTest::newRow("clipboard") << "clipboard";
+    QTest::newRow("file") << "file";
+    QTest::newRow("blank") << "blank";
+}
+
+// The single editor is reused for the next capture with its objects: a
+// blur made over the last picture shows the new one from the start, so a
+// save straight away puts nothing of the old picture into the new file.
+void tst_BlurRefresh::newPictureRefreshesPatches()
+{
+    QFETCH(QString, source);
+    QImage before(300, 200, QImage::Format_RGB32);
+    before.fill(qRgb(220, 20, 30));
+    // The old red, however the hatching lightens it.
+    const auto reddish = [](QRgb p) { return qRed(p) > 150 && qRed(p) > 2 * qGreen(p); };
+    const QString beforeFile = dir.filePath(QStringLiteral("before.png"));
+    QVERIFY(before.save(beforeFile));
+    const QPixmap next = picture(300, 200, false, 5);
+    const QString nextFile = dir.filePath(QStringLiteral("next.png"));
+    QVERIFY(next.save(nextFile));
+
+    CScreen screen(nullptr, true);
+    QVERIFY(screen.LoadFromFile(beforeFile));
+    auto *covering = blur(QRectF(40, 30, 120, 80));
+    screen.objects << covering;
+    screen.UpdateBlurs();
+    QVERIFY(reddish(pixels(covering->patch).pixel(60, 40)));
+
+    if (source == QLatin1String("capture"))
+        screen.GrabDesktop();
+    else if (source == QLatin1String("clipboard")) {
+        QGuiApplication::clipboard()->setPixmap(next);
+        screen.PasteFromClipboard();
+    } else if (source == QLatin1String("file"))
+        QVERIFY(screen.LoadFromFile(nextFile));
+    else
+        screen.NewImage(300, 200);
+    QVERIFY(!reddish(pixels(screen.picture).pixel(60, 40)));
+
+    CScreen twin(nullptr, true);
+    setPicture(twin, screen.picture);
+    std::unique_ptr<CVectorSizableBlur> expected(blur(covering->rect));
+    QPixmap composite = straightforward::canvasSource(&twin);
+    straightforward::prepareBackground(expected.get(), &composite);
+
+    const QString file = dir.filePath(QStringLiteral("next-saved.png"));
+    QVERIFY(screen.SaveToFile(file));
+    const QImage saved = pixels(QPixmap(file)).copy(covering->SourceRect());
+    QCOMPARE(saved, pixels(expected->patch));
+    for (int y = 0; y < saved.height(); ++y)
+        for (int x = 0; x < saved.width(); ++x)
+            QVERIFY(!reddish(saved.pixel(x, y)));
 }
 
 QTEST_MAIN(tst_BlurRefresh)

@@ -78,7 +78,7 @@ private slots:
     void emptyCropChangesNothing();
 
     void blurSourceShowsFrameAndObjectsBelow();
-    void blurSourceAfterCropHoldsAllFrameLines();
+    void blurSourceAfterCropShowsTheCanvas();
     void partialBlurRefresh();
 
     void saveFormatFollowsTheName_data();
@@ -275,22 +275,25 @@ void tst_CScreenComposition::blurSourceShowsFrameAndObjectsBelow()
     QCOMPARE(blur->draws, 1);
     QCOMPARE(above->draws, 1);
 
+    // In canvas coordinates: the frame's outer line, then the picture at
+    // (1, 1) over the inner one, as the document shows them.
     const QImage src = blur->background;
-    QCOMPARE(src.size(), QSize(60, 40));
-    const QRgb gray = QColor(Qt::gray).rgb(), light = QColor(Qt::lightGray).rgb();
+    QCOMPARE(src.size(), QSize(61, 41));
+    const QRgb gray = QColor(Qt::gray).rgb();
     const QRgb white = qRgb(255, 255, 255);
     QCOMPARE(src.pixel(30, 0), gray);
     QCOMPARE(src.pixel(0, 20), gray);
-    QCOMPARE(src.pixel(30, 1), light);
-    QCOMPARE(src.pixel(1, 20), light);
+    QCOMPARE(src.pixel(30, 1), white);
+    QCOMPARE(src.pixel(1, 20), white);
     QCOMPARE(src.pixel(10, 10), QColor(Qt::blue).rgb());
     QCOMPARE(src.pixel(22, 22), white); // drawn after the blur took its patch
-    // With the canvas 2 larger, the right and bottom lines fall outside.
-    QCOMPARE(src.pixel(59, 20), white);
-    QCOMPARE(src.pixel(30, 39), white);
+    // With the canvas 2 larger, the right and bottom lines lie under the
+    // picture's last column and row or beyond it.
+    QCOMPARE(src.pixel(60, 20), white);
+    QCOMPARE(src.pixel(30, 40), white);
 }
 
-void tst_CScreenComposition::blurSourceAfterCropHoldsAllFrameLines()
+void tst_CScreenComposition::blurSourceAfterCropShowsTheCanvas()
 {
     QStringList log;
     CScreen screen(nullptr, false);
@@ -301,14 +304,16 @@ void tst_CScreenComposition::blurSourceAfterCropHoldsAllFrameLines()
     screen.slot_CVectorObject_Cropped(QRectF(1, 1, 30, 20));
     QCOMPARE(screen.size(), QSize(30, 20));
 
+    // All four sides of the frame now cross the picture, which covers them
+    // but for the outer line's top and left, as on the canvas.
     screen.UpdateBlurs();
     const QImage src = blur->background;
-    QCOMPARE(src.size(), QSize(30, 20));
-    const QRgb gray = QColor(Qt::gray).rgb(), light = QColor(Qt::lightGray).rgb();
-    QCOMPARE(src.pixel(28, 10), gray);
-    QCOMPARE(src.pixel(29, 10), light);
-    QCOMPARE(src.pixel(15, 18), gray);
-    QCOMPARE(src.pixel(15, 19), light);
+    QCOMPARE(src.size(), QSize(31, 21));
+    const QRgb gray = QColor(Qt::gray).rgb(), white = qRgb(255, 255, 255);
+    QCOMPARE(src.pixel(15, 0), gray);
+    QCOMPARE(src.pixel(0, 10), gray);
+    for (const QPoint &p : {QPoint(28, 10), QPoint(29, 10), QPoint(15, 18), QPoint(15, 19)})
+        QCOMPARE(src.pixel(p), white);
 }
 
 void tst_CScreenComposition::partialBlurRefresh()
@@ -329,8 +334,9 @@ void tst_CScreenComposition::partialBlurRefresh()
     QCOMPARE(mark->draws, 1);
     QCOMPARE(blur->draws, 1);
     QCOMPARE(above->draws, 0);
+    // The same canvas below as the full refresh shows.
     const QImage src = blur->background;
-    QCOMPARE(src.pixel(0, 0), qRgb(255, 255, 255)); // no frame lines here
+    QCOMPARE(src.pixel(0, 20), QColor(Qt::gray).rgb());
     QCOMPARE(src.pixel(1, 20), qRgb(255, 255, 255));
     QCOMPARE(src.pixel(10, 10), QColor(Qt::blue).rgb());
 }

@@ -25,6 +25,31 @@ void drawDocumentFrame(QPainter *painter, int w, int h)
     painter->drawRect(QRect(QPoint(0, 0), QPoint(w - 3, h - 3)));
 }
 
+// Each block of the grid from the top left corner filled with the rounded
+// mean of its pixels, channel by channel.
+void pixelate(QImage *image, int block)
+{
+    for (int top = 0; top < image->height(); top += block) {
+        for (int left = 0; left < image->width(); left += block) {
+            const QRect cell = QRect(left, top, block, block) & image->rect();
+            const int count = cell.width() * cell.height();
+            int sums[4] = {0, 0, 0, 0};
+            for (int y = cell.top(); y <= cell.bottom(); ++y) {
+                const uchar *line = image->constScanLine(y);
+                for (int x = cell.left(); x <= cell.right(); ++x)
+                    for (int c = 0; c < 4; ++c)
+                        sums[c] += line[x * 4 + c];
+            }
+            for (int y = cell.top(); y <= cell.bottom(); ++y) {
+                uchar *line = image->scanLine(y);
+                for (int x = cell.left(); x <= cell.right(); ++x)
+                    for (int c = 0; c < 4; ++c)
+                        line[x * 4 + c] = uchar((sums[c] + count / 2) / count);
+            }
+        }
+    }
+}
+
 void prepare(CVectorObject *object, QPixmap *composite)
 {
     if (auto *blur = dynamic_cast<CVectorSizableBlur *>(object))
@@ -49,6 +74,16 @@ void prepareBackground(CVectorSizableBlur *blur, QPixmap *composite)
     }
     QPixmap &patch = blur->patch;
     patch = composite->copy(cut);
+    if (patch.isNull())
+        return;
+
+    QImage image = patch.toImage();
+    if (image.format() != QImage::Format_RGB32 &&
+        image.format() != QImage::Format_ARGB32_Premultiplied)
+        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                              : QImage::Format_RGB32);
+    pixelate(&image, qBound(1, qMin(image.width(), image.height()) / 2, 24));
+    patch = QPixmap::fromImage(image);
 
     QPainter painter(&patch);
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -68,12 +103,34 @@ void prepareBackground(CVectorSizableBlur *blur, QPixmap *composite)
     painter.end();
 }
 
+QImage blurred(const QImage &area)
+{
+    CVectorSizableBlur blur(QPointF(), 1, Qt::gray);
+    blur.rect = QRectF(area.rect());
+    QPixmap composite = QPixmap::fromImage(area);
+    prepareBackground(&blur, &composite);
+    return blur.patch.toImage();
+}
+
+QPixmap canvasSource(const CScreen *screen)
+{
+    const QPixmap &picture = screen->picture;
+    const QPoint offset = screen->singleEditor ? QPoint(0, 0) : QPoint(1, 1);
+    QImage source(picture.size() + QSize(offset.x(), offset.y()), picture.toImage().format());
+    source.fill(Qt::transparent);
+    QPainter painter(&source);
+    if (!screen->singleEditor)
+        drawDocumentFrame(&painter, screen->width(), screen->height());
+    painter.drawPixmap(offset, picture);
+    painter.end();
+    return QPixmap::fromImage(source);
+}
+
 void updateBlurs(CScreen *screen)
 {
     const QPixmap &picture = screen->picture;
-    QPixmap source = picture.copy();
+    QPixmap source = canvasSource(screen);
     QPainter painter(&source);
-    drawDocumentFrame(&painter, screen->width(), screen->height());
     const QRectF pictureRect(0, 0, picture.width(), picture.height());
     for (CVectorObject *object : std::as_const(screen->objects)) {
         if (object->type == dtWatermark)
@@ -89,7 +146,7 @@ void updateBlurs(CScreen *screen)
 
 void blurRefresh(CScreen *screen, CVectorObject *sender)
 {
-    QPixmap source = screen->picture.copy();
+    QPixmap source = canvasSource(screen);
     QPainter painter(&source);
     for (CVectorObject *object : std::as_const(screen->objects)) {
         if (object == sender) {

@@ -1,6 +1,11 @@
 #include "cvectorsizableblur.h"
 #include "framefixture.h"
 
+#include <QFontMetrics>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace FrameFixture;
@@ -29,9 +34,13 @@ private slots:
     void cutAtRoundedRect();
     void emptyArea();
     void drawing();
+    void textUnderItIsUnreadable_data();
+    void textUnderItIsUnreadable();
 
 private:
     static QPixmap patchOf(const QImage &composite, const QRectF &area);
+    QString recognized(const QImage &image, const QString &mode);
+    QTemporaryDir ocrDir;
 };
 
 void tst_CVectorSizableBlur::initTestCase()
@@ -283,6 +292,92 @@ void tst_CVectorSizableBlur::drawing()
     QCOMPARE(fractional.pixel(40, 10), white);
     QCOMPARE(fractional.pixel(40, 40), white);
     QCOMPARE(fractional.pixel(60, 20), white);
+}
+
+// What the OCR engine reads in an image, in one of its page segmentation modes.
+QString tst_CVectorSizableBlur::recognized(const QImage &image, const QString &mode)
+{
+    static int count = 0;
+    const QString file = ocrDir.filePath(QStringLiteral("line%1.png").arg(++count));
+    if (!image.save(file))
+        return QStringLiteral("(not saved)");
+    QProcess ocr;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // One thread: the tests share the machine.
+    env.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
+    ocr.setProcessEnvironment(env);
+    ocr.start(QStringLiteral("tesseract"),
+              {file, QStringLiteral("stdout"), QStringLiteral("--psm"), mode});
+    if (!ocr.waitForFinished(120000) || ocr.exitCode() != 0)
+        return QStringLiteral("(tesseract failed: %1)")
+            .arg(QString::fromLocal8Bit(ocr.readAllStandardError()));
+    return QString::fromUtf8(ocr.readAllStandardOutput()).simplified();
+}
+
+void tst_CVectorSizableBlur::textUnderItIsUnreadable_data()
+{
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<QColor>("paper");
+    QTest::addColumn<QColor>("ink");
+
+    for (int size : {12, 16, 24, 32, 48}) {
+        QTest::addRow("%d px, dark on light", size)
+            << size << QColor(Qt::white) << QColor(Qt::black);
+        QTest::addRow("%d px, light on dark", size)
+            << size << QColor(30, 30, 30) << QColor(Qt::white);
+    }
+}
+
+// A card number that the OCR engine reads plainly is drawn and covered by a
+// blur area fitted closely around it (the smallest area that holds the line,
+// so the strongest test of how much one area hides): the engine, in its
+// automatic mode and in its mode that hunts for scattered text, must then
+// find none of its digits, nor any other.
+void tst_CVectorSizableBlur::textUnderItIsUnreadable()
+{
+    QFETCH(int, pixelSize);
+    QFETCH(QColor, paper);
+    QFETCH(QColor, ink);
+    if (QStandardPaths::findExecutable(QStringLiteral("tesseract")).isEmpty())
+        QFAIL("missing tool: tesseract (Debian tesseract-ocr)");
+    QVERIFY(ocrDir.isValid());
+
+    const QString line = QStringLiteral("Account 4111 1111 1111 1111");
+    const QString digits = QStringLiteral("4111111111111111");
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixelSize);
+    const QFontMetrics metrics(font);
+    const QPoint origin(pixelSize, pixelSize + metrics.ascent());
+    QImage image(metrics.horizontalAdvance(line) + 2 * pixelSize, metrics.height() + 2 * pixelSize,
+                 QImage::Format_RGB32);
+    image.fill(paper);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(ink);
+    painter.drawText(origin, line);
+    painter.end();
+
+    const QString modes[] = {QStringLiteral("3"), QStringLiteral("11")};
+    for (const QString &mode : modes) {
+        const QString before = recognized(image, mode);
+        QVERIFY2(
+            QString(before).remove(QLatin1Char(' ')).contains(digits),
+            qPrintable(QStringLiteral("mode %1 read \"%2\" in the plain line").arg(mode, before)));
+    }
+
+    const QRect area = metrics.tightBoundingRect(line).translated(origin).adjusted(-3, -3, 3, 3);
+    CVectorSizableBlur blur(area.topLeft(), 1, Qt::gray);
+    blur.rect = QRectF(area);
+    blur.state = osIdle;
+    QPixmap composite = QPixmap::fromImage(image);
+    blur.PrepareBackground(&composite);
+    QVERIFY(!blur.patch.isNull());
+    const QImage covered = drawn(&blur, image);
+    for (const QString &mode : modes) {
+        const QString after = recognized(covered, mode);
+        QVERIFY2(!after.contains(QRegularExpression(QStringLiteral("\\d"))),
+                 qPrintable(QStringLiteral("mode %1 read \"%2\" under the blur").arg(mode, after)));
+    }
 }
 
 QTEST_MAIN(tst_CVectorSizableBlur)
