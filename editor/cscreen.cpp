@@ -16,6 +16,7 @@
 #include "cvectortext.h"
 #include "cvectorwatermark.h"
 #include "cvectroslingshot.h"
+#include "cwindowplacement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -331,7 +332,8 @@ CScreen::CScreen(QWidget *parent, bool singleEditor)
     if (singleEditor) {
         toolBar = new CMyToolBar(this, true);
         setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-        toolBar->move(
+        CWindowPlacement::restore(
+            toolBar,
             settings->value(QStringLiteral("ToolBarPosition"), QPoint(100, 100)).toPoint());
         connect(toolBar, &CMyToolBar::signal_ActionTriggered, this, &CScreen::slot_ActionTriggered);
         connect(toolBar, &CMyToolBar::signal_StartUpload, this, &CScreen::slot_StartUpload);
@@ -379,7 +381,7 @@ CScreen::~CScreen()
     delete uploader;
     uploader = nullptr;
     if (singleEditor)
-        settings->setValue(QStringLiteral("ToolBarPosition"), toolBar->pos());
+        settings->setValue(QStringLiteral("ToolBarPosition"), CWindowPlacement::position(toolBar));
 }
 
 void CScreen::setPictureSize()

@@ -2,6 +2,7 @@
 
 #include "caccountkey.h"
 #include "cversioncheck.h"
+#include "cwindowplacement.h"
 #include "ui_csettings.h"
 
 #include <QFileDialog>
@@ -105,7 +106,8 @@ void CSettings::loadSettings()
     ui->spinBoxDelay->setValue(
         settings->value(QStringLiteral("ScreenshotDelayInterval"), QStringLiteral("5")).toInt());
 
-    move(settings->value(QStringLiteral("SettingsDialogPosition")).toPoint());
+    CWindowPlacement::restore(this,
+                              settings->value(QStringLiteral("SettingsDialogPosition")).toPoint());
 
     checkNumbered(clipboardButtons(*ui),
                   settings->value(QStringLiteral("ClipboardContent"), 0).toInt());
@@ -143,7 +145,7 @@ void CSettings::saveSettings()
     settings->setValue(QStringLiteral("OutputPixmapFormat"),
                        ui->rbPNG->isChecked() ? QStringLiteral("png") : QStringLiteral("jpeg"));
     settings->setValue(QStringLiteral("OutputPixmapQuality"), ui->PixmapQuality->value());
-    settings->setValue(QStringLiteral("SettingsDialogPosition"), pos());
+    settings->setValue(QStringLiteral("SettingsDialogPosition"), CWindowPlacement::position(this));
     settings->setValue(QStringLiteral("Turbo"), turboClicks);
     settings->setValue(QStringLiteral("TurboMode"), turboMode);
     settings->setValue(QStringLiteral("cbAutoOpenBrowser"), ui->cbAutoOpenBrowser->isChecked());

@@ -5,6 +5,7 @@
 #include "cnewfile.h"
 #include "cscreen.h"
 #include "csettings.h"
+#include "cwindowplacement.h"
 #include "qscrollareamyscreens.h"
 
 #include <QAction>
@@ -157,12 +158,9 @@ void MainWindow::restoreWindowSettings()
         settings->value(QStringLiteral("DefaultPenColor"), QColor(Qt::red)).value<QColor>());
     slot_PenWidthChanged(settings->value(QStringLiteral("DefaultPenWidth"), "6").toInt());
 
-    // A position stored with a screen that is gone would open the window out of sight.
-    if (!QGuiApplication::screenAt(position)) {
-        if (QScreen *primary = QGuiApplication::primaryScreen())
-            position = primary->availableGeometry().topLeft();
-    }
-    move(position);
+    // The frame's corner, as stored: the window is not made yet. Moved only
+    // where too little of it would show, as with a screen gone.
+    move(CWindowPlacement::reachable(position, size, CWindowPlacement::Corner::Frame));
     resize(size);
 }
 
