@@ -933,8 +933,21 @@ void CScreen::keyPressEvent(QKeyEvent *event)
 
 void CScreen::showEvent(QShowEvent *)
 {
-    if (singleEditor)
-        toolBar->setVisible(true);
+    if (!singleEditor)
+        return;
+    // The bar, a tool window of the editor, goes to the display after the
+    // editor: a window manager keeps it above the full-screen, stay-on-top
+    // editor only when it comes later and is raised; shown first, the
+    // editor's mapping covers it.
+    QMetaObject::invokeMethod(
+        toolBar,
+        [this] {
+            if (!isVisible())
+                return;
+            toolBar->show();
+            toolBar->raise();
+        },
+        Qt::QueuedConnection);
 }
 
 // Composition. Canvas coordinates are taken as picture coordinates in both
