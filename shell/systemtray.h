@@ -76,6 +76,8 @@ private:
     // was built from; the capture takes it only if that is unchanged.
     QPointer<MainWindow> preparedEditor;
     QVariantMap preparedSources;
+    // The main window while it is off the screen for a capture to come.
+    QPointer<MainWindow> hiddenForCapture;
 };
 
 #endif // SYSTEMTRAY_H
