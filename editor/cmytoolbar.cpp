@@ -68,6 +68,18 @@ CMyToolBar::CMyToolBar(QWidget *parent, bool floating)
     addActions(toolGroup->actions());
     if (shapesButton)
         insertWidget(toolGroup->actions().at(1), shapesButton);
+
+    // A shortcut acts only while a window showing its action is active: the
+    // floating bar's tools answer them in the window it floats beside too,
+    // where the keyboard is while one draws.
+    if (floating && parent) {
+        for (QActionGroup *group : {toolGroup, shapeGroup}) {
+            for (QAction *action : group->actions()) {
+                if (!action->isSeparator())
+                    parent->addAction(action);
+            }
+        }
+    }
 }
 
 CMyToolBar::~CMyToolBar() = default;

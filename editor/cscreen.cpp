@@ -18,6 +18,7 @@
 #include "cvectortext.h"
 #include "cvectorwatermark.h"
 #include "cvectroslingshot.h"
+#include "cwindowplacement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -336,7 +337,8 @@ CScreen::CScreen(QWidget *parent, bool singleEditor)
     if (singleEditor) {
         toolBar = new CMyToolBar(this, true);
         setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-        toolBar->move(
+        CWindowPlacement::restore(
+            toolBar,
             settings->value(QStringLiteral("ToolBarPosition"), QPoint(100, 100)).toPoint());
         connect(toolBar, &CMyToolBar::signal_ActionTriggered, this, &CScreen::slot_ActionTriggered);
         connect(toolBar, &CMyToolBar::signal_StartUpload, this, &CScreen::slot_StartUpload);
@@ -392,7 +394,7 @@ CScreen::~CScreen()
     if (uploadRunning)
         emit signal_EnableAction(dtUpload);
     if (singleEditor)
-        settings->setValue(QStringLiteral("ToolBarPosition"), toolBar->pos());
+        settings->setValue(QStringLiteral("ToolBarPosition"), CWindowPlacement::position(toolBar));
 }
 
 void CScreen::setPictureSize()
@@ -986,8 +988,21 @@ void CScreen::keyPressEvent(QKeyEvent *event)
 
 void CScreen::showEvent(QShowEvent *)
 {
-    if (singleEditor)
-        toolBar->setVisible(true);
+    if (!singleEditor)
+        return;
+    // The bar, a tool window of the editor, goes to the display after the
+    // editor: a window manager keeps it above the full-screen, stay-on-top
+    // editor only when it comes later and is raised; shown first, the
+    // editor's mapping covers it.
+    QMetaObject::invokeMethod(
+        toolBar,
+        [this] {
+            if (!isVisible())
+                return;
+            toolBar->show();
+            toolBar->raise();
+        },
+        Qt::QueuedConnection);
 }
 
 // Composition. Objects lie in canvas coordinates, the picture at

@@ -3,6 +3,7 @@
 #include "caccountkey.h"
 #include "cstoredsettings.h"
 #include "cversioncheck.h"
+#include "cwindowplacement.h"
 #include "ui_csettings.h"
 
 #include <QFileDialog>
@@ -106,7 +107,8 @@ void CSettings::loadSettings()
     ui->spinBoxDelay->setValue(
         CStoredSettings::value(*settings, QStringLiteral("ScreenshotDelayInterval")).toInt());
 
-    move(settings->value(QStringLiteral("SettingsDialogPosition")).toPoint());
+    CWindowPlacement::restore(this,
+                              settings->value(QStringLiteral("SettingsDialogPosition")).toPoint());
 
     checkNumbered(clipboardButtons(*ui),
                   CStoredSettings::value(*settings, QStringLiteral("ClipboardContent")).toInt());
@@ -142,7 +144,7 @@ void CSettings::saveSettings()
     settings->setValue(QStringLiteral("OutputPixmapFormat"),
                        ui->rbPNG->isChecked() ? QStringLiteral("png") : QStringLiteral("jpeg"));
     settings->setValue(QStringLiteral("OutputPixmapQuality"), ui->PixmapQuality->value());
-    settings->setValue(QStringLiteral("SettingsDialogPosition"), pos());
+    settings->setValue(QStringLiteral("SettingsDialogPosition"), CWindowPlacement::position(this));
     settings->setValue(QStringLiteral("Turbo"), turboClicks);
     settings->setValue(QStringLiteral("TurboMode"), turboMode);
     settings->setValue(QStringLiteral("cbAutoOpenBrowser"), ui->cbAutoOpenBrowser->isChecked());

@@ -7,6 +7,7 @@
 #include "cscreen.h"
 #include "csettings.h"
 #include "cstoredsettings.h"
+#include "cwindowplacement.h"
 #include "qscrollareamyscreens.h"
 
 #include <QAction>
@@ -160,12 +161,9 @@ void MainWindow::restoreWindowSettings()
     slot_PenWidthChanged(
         CStoredSettings::value(*settings, QStringLiteral("DefaultPenWidth")).toInt());
 
-    // A position stored with a screen that is gone would open the window out of sight.
-    if (!QGuiApplication::screenAt(position)) {
-        if (QScreen *primary = QGuiApplication::primaryScreen())
-            position = primary->availableGeometry().topLeft();
-    }
-    move(position);
+    // The frame's corner, as stored: the window is not made yet. Moved only
+    // where too little of it would show, as with a screen gone.
+    move(CWindowPlacement::reachable(position, size, CWindowPlacement::Corner::Frame));
     resize(size);
 }
 

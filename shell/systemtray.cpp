@@ -4,6 +4,7 @@
 #include "cscreen.h"
 #include "csettings.h"
 #include "cstoredsettings.h"
+#include "cwindowoffscreen.h"
 #include "mainwindow.h"
 
 #include <QAction>
@@ -91,6 +92,13 @@ void SystemTray::scheduleCapture()
     QElapsedTimer scheduled;
     scheduled.start();
     QTimer::singleShot(0, this, [this, scheduled] { prepareCapture(scheduled); });
+    // The main window leaves the screen now, so that the window manager has
+    // the timer's time to take it away before the grab.
+    if (extendedEditor && extendedEditor->isVisible() &&
+        !settings->value(QStringLiteral("EditorMode"), QVariant()).toBool()) {
+        extendedEditor->hide();
+        hiddenForCapture = extendedEditor;
+    }
 }
 
 // The timer leaves a quarter of a second with nothing to do: what the capture
@@ -260,7 +268,10 @@ void SystemTray::adoptExtendedEditor(MainWindow *editor)
 void SystemTray::bringToFront(MainWindow *editor)
 {
     // Through minimized to active and normal: the window comes to the front
-    // and active, and a maximized one comes back in its normal size.
+    // and active, and a maximized one comes back in its normal size. From
+    // hidden, as at its first showing: a shown window taken through minimized
+    // and back comes back under a window manager with no active document.
+    editor->hide();
     editor->showMinimized();
     editor->setWindowState(Qt::WindowActive);
     editor->showNormal();
@@ -281,18 +292,33 @@ void SystemTray::slot_OpenSceenShotEditor()
                 delete editor;
             reportEmptyCapture();
         }
+        // The mode changed after the main window left for this capture.
+        if (hiddenForCapture)
+            bringToFront(hiddenForCapture);
     } else {
         if (!extendedEditor)
             adoptExtendedEditor(takePreparedEditor());
         MainWindow *editor = ensureExtendedEditor();
+        // The grab must not show the main window (captures would nest): it
+        // waits, a quarter of a second at most, until the window manager has
+        // taken it off the screen; mostly that happened during the timer.
+        const bool shown = editor->isVisible() || editor == hiddenForCapture;
+        if (editor->isVisible())
+            editor->hide();
+        CWindowOffScreen::waitUntilOffScreen(editor, 250);
         if (editor->openScreenScreenshot()) {
             bringToFront(editor);
         } else {
-            if (!editor->isVisible())
+            // A window the user had keeps its documents; one made for this
+            // capture goes again.
+            if (shown)
+                bringToFront(editor);
+            else
                 delete editor;
             reportEmptyCapture();
         }
     }
+    hiddenForCapture = nullptr;
     // Not wanted after all: another mode, or a window that came meanwhile.
     delete preparedEditor;
 }

@@ -89,6 +89,8 @@ private:
     QPointer<MainWindow> preparedEditor;
     QVariantMap preparedSources;
     Balloon balloon;
+    // The main window while it is off the screen for a capture to come.
+    QPointer<MainWindow> hiddenForCapture;
 };
 
 #endif // SYSTEMTRAY_H

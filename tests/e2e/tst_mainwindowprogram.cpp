@@ -16,11 +16,13 @@ private slots:
     void cleanup();
 
     void capturesDrawSaveAndExit();
+    void secondCaptureIsReadyToEditAndShowsNoMainWindow_data();
+    void secondCaptureIsReadyToEditAndShowsNoMainWindow();
     void captureFlagEndsAfterMainWindowCloses();
 
 private:
     bool startSession();
-    // The main window (its title starts with the product name), if mapped.
+    // The main window (its title starts with the product name), if shown.
     bool mainWindow(X11Session::Window *found = nullptr);
     // The canvas of the shown document: the one native window of its size.
     bool canvas(const QSize &size, QRect *where);
@@ -31,7 +33,8 @@ private:
 
 void tst_MainWindowProgram::initTestCase()
 {
-    for (const char *tool : {"Xvfb", "trayer", "xdotool", "xwininfo", "import"}) {
+    for (const char *tool :
+         {"Xvfb", "trayer", "openbox", "xdotool", "xwininfo", "import", "xsetroot", "xclip"}) {
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
             QFAIL(qPrintable(QStringLiteral("missing tool: ") + QLatin1String(tool)));
     }
@@ -50,7 +53,7 @@ void tst_MainWindowProgram::cleanup()
 bool tst_MainWindowProgram::startSession()
 {
     session = new X11Session;
-    if (!session->start(QSize(1024, 768), true)) {
+    if (!session->start(QSize(1024, 768), true, {}, true)) {
         qWarning() << session->error();
         return false;
     }
@@ -61,8 +64,11 @@ bool tst_MainWindowProgram::startSession()
 bool tst_MainWindowProgram::mainWindow(X11Session::Window *found)
 {
     int count = 0;
-    for (const X11Session::Window &w : session->windows()) {
-        if (w.name.startsWith(QLatin1String("Quorvane Plus")) && w.geometry.width() > 200) {
+    // Only once shown as a top-level: a window manager frames it first, and
+    // until then its windows stand where the frame will move them from.
+    for (const X11Session::Window &w : session->shownWindows()) {
+        if (w.parent.isEmpty() && w.name.startsWith(QLatin1String("Quorvane Plus")) &&
+            w.geometry.width() > 200) {
             ++count;
             if (found)
                 *found = w;
@@ -172,6 +178,132 @@ void tst_MainWindowProgram::capturesDrawSaveAndExit()
     QTest::qWait(300);
     QVERIFY(session->findTrayIcon(nullptr));
     QCOMPARE(program->state(), QProcess::Running);
+}
+
+void tst_MainWindowProgram::secondCaptureIsReadyToEditAndShowsNoMainWindow_data()
+{
+    QTest::addColumn<bool>("clipboard"); // the second from the clipboard, else the screen
+    QTest::newRow("screen") << false;
+    QTest::newRow("clipboard") << true;
+}
+
+void tst_MainWindowProgram::secondCaptureIsReadyToEditAndShowsNoMainWindow()
+{
+    QFETCH(bool, clipboard);
+    QVERIFY(startSession());
+    // A desktop of one known colour: anything else in a capture is a window.
+    const QColor desktop(40, 110, 60);
+    QCOMPARE(session->run(QStringLiteral("xsetroot"),
+                          {QStringLiteral("-solid"), desktop.name(QColor::HexRgb)}),
+             0);
+    session->startProgram();
+    QRect icon;
+    QVERIFY2(X11Session::waitFor([&] { return session->findTrayIcon(&icon); }, 15000),
+             "the tray icon never docked");
+    QRect panel;
+    for (const X11Session::Window &w : session->windows()) {
+        if (w.name == QLatin1String("panel"))
+            panel = w.geometry;
+    }
+    QVERIFY(!panel.isEmpty());
+
+    session->click(icon.center());
+    X11Session::Window window;
+    QVERIFY2(X11Session::waitFor([&] {
+                 return mainWindow(&window) && window.name.contains(QLatin1String("screenshot_"));
+             }),
+             "no main window with the capture");
+    const QString firstTitle = window.name;
+    QTest::qWait(1100); // a later time stamp in the second document's title
+    // The main window stands where the second capture is taken (its menu
+    // bar at least: the document shows the desktop).
+    QVERIFY(session->waitUntilSettled(&window));
+    QVERIFY(X11Session::waitFor([&] {
+        return session->screenshot().pixelColor(window.geometry.topLeft() + QPoint(10, 10)) !=
+               desktop;
+    }));
+    const QColor picked(250, 160, 20);
+    if (clipboard) {
+        QImage picture(300, 200, QImage::Format_RGB32);
+        picture.fill(picked);
+        const QString file = session->configHome() + QStringLiteral("/clip.png");
+        QVERIFY(picture.save(file));
+        // In the foreground, so the session stops it by its PID.
+        session->startProcess(QStringLiteral("xclip"),
+                              {QStringLiteral("-quiet"), QStringLiteral("-selection"),
+                               QStringLiteral("clipboard"), QStringLiteral("-t"),
+                               QStringLiteral("image/png"), QStringLiteral("-i"), file},
+                              session->environment());
+        QVERIFY(X11Session::waitFor([&] {
+            QByteArray targets;
+            session->run(QStringLiteral("xclip"),
+                         {QStringLiteral("-o"), QStringLiteral("-selection"),
+                          QStringLiteral("clipboard"), QStringLiteral("-t"),
+                          QStringLiteral("TARGETS")},
+                         &targets, 2000);
+            return targets.contains("image/png");
+        }));
+        // "&Screenshot from clipboard", the third entry of the tray menu.
+        const QList<X11Session::Window> before = session->shownWindows();
+        session->click(icon.center(), 3);
+        QVERIFY2(X11Session::waitFor([&] {
+                     const QList<X11Session::Window> now = session->shownWindows();
+                     return std::any_of(now.begin(), now.end(), [&](const X11Session::Window &w) {
+                         return w.parent.isEmpty() && w.geometry.height() > 50 &&
+                                std::none_of(before.begin(), before.end(),
+                                             [&](const auto &b) { return b.id == w.id; });
+                     });
+                 }),
+                 "no tray menu");
+        session->key(QStringLiteral("Down Down Down Return"));
+    } else {
+        session->click(icon.center());
+    }
+    QVERIFY2(X11Session::waitFor([&] { return mainWindow(&window) && window.name != firstTitle; }),
+             "the second capture did not reach the main window");
+
+    // Ready to edit as it comes: Save works at once, with no click into it.
+    QTest::qWait(300);
+    session->key(QStringLiteral("ctrl+s"));
+    X11Session::Window dialog;
+    QVERIFY2(X11Session::waitFor([&] {
+                 return session->findWindow(QStringLiteral("Save screenshot to file"), &dialog) &&
+                        session->hasFocus(dialog.id);
+             }),
+             "Ctrl+S brought no save dialog");
+    const QString target = session->configHome() + QStringLiteral("/second.png");
+    session->key(QStringLiteral("ctrl+a"));
+    session->typeText(target);
+    session->key(QStringLiteral("Return"));
+    QImage saved;
+    QVERIFY2(X11Session::waitFor([&] {
+                 saved = QImage(target);
+                 return !saved.isNull();
+             }),
+             "nothing was saved");
+    saved = saved.convertToFormat(QImage::Format_RGB32);
+    if (clipboard) {
+        QCOMPARE(saved.size(), QSize(300, 200));
+        QCOMPARE(saved.pixelColor(150, 100), picked);
+        return;
+    }
+    QCOMPARE(saved.size(), QSize(1024, 768));
+
+    // The desktop and the tray alone: no pixel of the main window.
+    int others = 0;
+    QPoint first;
+    for (int y = 0; y < saved.height(); ++y) {
+        for (int x = 0; x < saved.width(); ++x) {
+            if (panel.contains(x, y) || saved.pixelColor(x, y) == desktop)
+                continue;
+            if (!others++)
+                first = QPoint(x, y);
+        }
+    }
+    QVERIFY2(others == 0, qPrintable(QStringLiteral("%1 pixels of a window, the first at %2,%3")
+                                         .arg(others)
+                                         .arg(first.x())
+                                         .arg(first.y())));
 }
 
 void tst_MainWindowProgram::captureFlagEndsAfterMainWindowCloses()

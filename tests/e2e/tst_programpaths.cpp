@@ -32,7 +32,7 @@ private slots:
     void localePicksTranslation();
 
 private:
-    bool startSession(const QVariantMap &settings);
+    bool startSession(const QVariantMap &settings, bool withWindowManager = true);
     // Starts the program with a clean locale and no secret store, so that the
     // settings dialog never waits on a keyring prompt.
     QProcess *launch(const QStringList &arguments = {},
@@ -42,8 +42,9 @@ private:
     // Right-clicks the tray icon and waits for its menu to be mapped.
     bool openTrayMenu(QRect *menu);
     void pickFromTrayMenu(int downs);
-    // The program's windows directly under the root (the session lists every
-    // native child as well, and with native widgets those carry its name too).
+    // The program's top-level windows: under the root, or framed by the window
+    // manager (the session lists every native child as well, and with native
+    // widgets those carry its name too).
     QList<X11Session::Window> topLevels();
     // The stand-alone canvas: a mapped top-level window of the program at
     // least the given size (the desktop grab, or a clipboard picture).
@@ -87,10 +88,10 @@ void tst_ProgramPaths::cleanup()
     session = nullptr;
 }
 
-bool tst_ProgramPaths::startSession(const QVariantMap &values)
+bool tst_ProgramPaths::startSession(const QVariantMap &values, bool withWindowManager)
 {
     session = new X11Session;
-    if (!session->start(QSize(1024, 768), true)) {
+    if (!session->start(QSize(1024, 768), true, {}, withWindowManager)) {
         qWarning() << session->error();
         return false;
     }
@@ -161,22 +162,11 @@ void tst_ProgramPaths::pickFromTrayMenu(int downs)
 
 QList<X11Session::Window> tst_ProgramPaths::topLevels()
 {
-    QByteArray tree;
-    session->run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")},
-                 &tree);
-    // 0x400007 "name": ("res" "Class")  32x32+0+0  +1240+0
-    static const QRegularExpression line(QStringLiteral(
-        "^\\s*(0x[0-9a-f]+) "
-        "\"([^\"]*)\".*?\\s(\\d+)x(\\d+)[+-]-?\\d+[+-]-?\\d+\\s+([+-]-?\\d+)([+-]-?\\d+)\\s*$"));
+    // The root's children, or the windows a window manager frames.
     QList<X11Session::Window> result;
-    for (const QByteArray &raw : tree.split('\n')) {
-        const QRegularExpressionMatch m = line.match(QString::fromUtf8(raw));
-        if (!m.hasMatch())
-            continue;
-        result.append({m.captured(1), m.captured(2),
-                       QRect(m.captured(5).toInt(), m.captured(6).toInt(), m.captured(3).toInt(),
-                             m.captured(4).toInt()),
-                       QString()});
+    for (const X11Session::Window &w : session->windows()) {
+        if (w.parent.isEmpty() && !w.name.isEmpty())
+            result.append(w);
     }
     return result;
 }
@@ -196,8 +186,10 @@ bool tst_ProgramPaths::singleEditor(X11Session::Window *found, const QSize &leas
 
 bool tst_ProgramPaths::mainWindow(X11Session::Window *found)
 {
-    for (const X11Session::Window &w : session->windows()) {
-        if ((w.name == QLatin1String("Quorvane Plus") ||
+    // Once shown: a window manager frames it first, which moves its windows.
+    for (const X11Session::Window &w : session->shownWindows()) {
+        if (w.parent.isEmpty() &&
+            (w.name == QLatin1String("Quorvane Plus") ||
              w.name.startsWith(QLatin1String("Quorvane Plus - ["))) &&
             w.geometry.width() > 200) {
             if (found)
@@ -345,16 +337,19 @@ void tst_ProgramPaths::clipboardCapture_data()
 {
     QTest::addColumn<bool>("single");
     QTest::addColumn<bool>("image");
-    QTest::newRow("image into the single editor") << true << true;
-    QTest::newRow("image into the main window") << false << true;
-    QTest::newRow("text only") << true << false;
+    QTest::addColumn<bool>("windowManager");
+    QTest::newRow("image into the single editor") << true << true << true;
+    QTest::newRow("image into the single editor, no window manager") << true << true << false;
+    QTest::newRow("image into the main window") << false << true << true;
+    QTest::newRow("text only") << true << false << true;
 }
 
 void tst_ProgramPaths::clipboardCapture()
 {
     QFETCH(bool, single);
     QFETCH(bool, image);
-    QVERIFY(startSession({{QStringLiteral("EditorMode"), single}}));
+    QFETCH(bool, windowManager);
+    QVERIFY(startSession({{QStringLiteral("EditorMode"), single}}, windowManager));
     launch();
     QVERIFY2(waitForTrayIcon(), "the tray icon never docked");
 
@@ -400,11 +395,14 @@ void tst_ProgramPaths::clipboardCapture()
     }
     if (single) {
         // The canvas takes the picture's size plus its frame, with the
-        // picture at its origin.
+        // picture at its origin; a window manager maximizes it as asked.
         X11Session::Window editor;
         QVERIFY2(X11Session::waitFor([&] { return singleEditor(&editor, QSize(300, 200)); }),
                  "no editor");
-        QVERIFY(editor.geometry.width() < 1024);
+        if (windowManager)
+            QCOMPARE(editor.geometry, QRect(0, 0, 1024, 768));
+        else
+            QVERIFY(editor.geometry.width() < 1024);
         QImage shot;
         QVERIFY(X11Session::waitFor([&] {
             shot = session->screenshot();
@@ -422,7 +420,7 @@ void tst_ProgramPaths::clipboardCapture()
         // The document's canvas: the picture inside its one-pixel frame.
         QRect canvas;
         QVERIFY(X11Session::waitFor([&] {
-            for (const X11Session::Window &w : session->windows()) {
+            for (const X11Session::Window &w : session->shownWindows()) {
                 if (w.geometry.size() == QSize(302, 202))
                     canvas = w.geometry;
             }

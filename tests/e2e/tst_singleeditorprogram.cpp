@@ -125,7 +125,11 @@ private slots:
     void initTestCase();
     void cleanup();
 
+    void rectangleDrawnAndSaved_data();
     void rectangleDrawnAndSaved();
+    void barStaysAboveTheEditor();
+    void toolShortcutsWorkOnTheCanvas_data();
+    void toolShortcutsWorkOnTheCanvas();
     void everyToolDrawsWhereItWent_data();
     void everyToolDrawsWhereItWent();
     void uploadPutsTheLinkOnTheClipboardAndCloses_data();
@@ -135,7 +139,7 @@ private slots:
     void settingsFromTheTrayMenuReachTheNextCapture();
 
 private:
-    bool startSession(const QVariantMap &settings = {});
+    bool startSession(const QVariantMap &settings = {}, bool withWindowManager = true);
     // Shows the checkerboard on the desktop and returns the screen with it.
     QImage showPattern();
     bool startProgram(const QProcessEnvironment &extra = QProcessEnvironment());
@@ -177,10 +181,10 @@ void tst_SingleEditorProgram::cleanup()
     session = nullptr;
 }
 
-bool tst_SingleEditorProgram::startSession(const QVariantMap &values)
+bool tst_SingleEditorProgram::startSession(const QVariantMap &values, bool withWindowManager)
 {
     session = new X11Session;
-    if (!session->start(QSize(1024, 768), true)) {
+    if (!session->start(QSize(1024, 768), true, {}, withWindowManager)) {
         qWarning() << session->error();
         return false;
     }
@@ -296,9 +300,17 @@ QImage tst_SingleEditorProgram::saveAs(const QString &fileName)
     return saved.convertToFormat(QImage::Format_ARGB32);
 }
 
+void tst_SingleEditorProgram::rectangleDrawnAndSaved_data()
+{
+    QTest::addColumn<bool>("windowManager");
+    QTest::newRow("openbox") << true;
+    QTest::newRow("no window manager") << false;
+}
+
 void tst_SingleEditorProgram::rectangleDrawnAndSaved()
 {
-    QVERIFY(startSession());
+    QFETCH(bool, windowManager);
+    QVERIFY(startSession({}, windowManager));
     showPattern();
     QVERIFY2(startProgram(), "the tray icon never docked");
     QImage grab;
@@ -308,7 +320,8 @@ void tst_SingleEditorProgram::rectangleDrawnAndSaved()
     const QRect frame(QPoint(300, 300), QPoint(600, 500));
     session->drag(frame.topLeft(), frame.bottomRight());
 
-    const QString file = output.filePath(QStringLiteral("rectangle.png"));
+    const QString file =
+        output.filePath(QStringLiteral("rectangle-%1.png").arg(windowManager ? "openbox" : "bare"));
     const QImage saved = saveAs(file);
     QVERIFY2(!saved.isNull(), "nothing saved");
     QCOMPARE(saved.size(), grab.size());
@@ -323,6 +336,78 @@ void tst_SingleEditorProgram::rectangleDrawnAndSaved()
     QCOMPARE(differencesOutside(saved, grab, frame.adjusted(-12, -12, 12, 12), &where), 0);
     // The editor stays open after saving, its objects kept.
     QVERIFY(editorShown());
+}
+
+void tst_SingleEditorProgram::barStaysAboveTheEditor()
+{
+    QVERIFY(startSession());
+    showPattern();
+    QVERIFY2(startProgram(), "the tray icon never docked");
+    QImage grab;
+    QVERIFY2(openEditor(&grab), "no editor with its floating bar");
+    X11Session::Window editor, bar;
+    QVERIFY(editorShown(&editor));
+    QVERIFY(session->findWindow(QLatin1String(barName), &bar));
+
+    // A tool window of the editor, stacked above it...
+    QCOMPARE(session->transientFor(bar.id), editor.id);
+    const auto barAbove = [&] {
+        const QStringList stack = session->stackingOrder();
+        return stack.contains(editor.id) && stack.indexOf(bar.id) > stack.indexOf(editor.id);
+    };
+    QVERIFY2(X11Session::waitFor(barAbove), "the bar is under the editor");
+    // ...and seen there: the screen over the bar shows the bar, not the grab.
+    const QRect seen = bar.geometry & grab.rect();
+    QVERIFY(X11Session::waitFor(
+        [&] { return differences(session->screenshot(), grab, seen) > seen.width() * 4; }));
+
+    // The editor brought to the front again keeps it under the bar.
+    session->xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), editor.id});
+    QTest::qWait(200);
+    QVERIFY2(barAbove(), "activating the editor covered the bar");
+}
+
+void tst_SingleEditorProgram::toolShortcutsWorkOnTheCanvas_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("rectangle"); // else an arrow, from the shapes drop-down
+    QTest::newRow("ctrl+3 rectangle") << QStringLiteral("ctrl+3") << true;
+    QTest::newRow("ctrl+2 arrow") << QStringLiteral("ctrl+2") << false;
+}
+
+void tst_SingleEditorProgram::toolShortcutsWorkOnTheCanvas()
+{
+    QFETCH(QString, keys);
+    QFETCH(bool, rectangle);
+    QVERIFY(startSession());
+    showPattern();
+    QVERIFY2(startProgram(), "the tray icon never docked");
+    QImage grab;
+    QVERIFY2(openEditor(&grab), "no editor with its floating bar");
+    X11Session::Window editor;
+    QVERIFY(editorShown(&editor));
+
+    // The keyboard with the canvas, as after drawing on it.
+    session->focusWindow(editor.id);
+    QVERIFY(X11Session::waitFor([&] { return session->hasFocus(editor.id); }));
+    session->key(keys);
+    const QRect frame(QPoint(300, 300), QPoint(600, 500));
+    session->drag(frame.topLeft(), frame.bottomRight());
+
+    const QImage saved = saveAs(output.filePath(
+        QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')) +
+        QStringLiteral(".png")));
+    QVERIFY2(!saved.isNull(), "nothing saved");
+    QVERIFY2(differences(saved, grab, frame) > 0, "the shortcut picked no tool");
+    QPoint where;
+    QCOMPARE(differencesOutside(saved, grab, frame.adjusted(-40, -40, 40, 40), &where), 0);
+    if (rectangle) {
+        for (const QPoint &p :
+             {QPoint(450, 302), QPoint(450, 497), QPoint(302, 400), QPoint(597, 400)})
+            QVERIFY2(isRed(saved.pixelColor(p)),
+                     qPrintable(QStringLiteral("no red at %1,%2").arg(p.x()).arg(p.y())));
+        QCOMPARE(differences(saved, grab, frame.adjusted(12, 12, -12, -12)), 0);
+    }
 }
 
 void tst_SingleEditorProgram::everyToolDrawsWhereItWent_data()

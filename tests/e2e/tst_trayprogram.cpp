@@ -56,7 +56,7 @@ void tst_TrayProgram::cleanup()
 bool tst_TrayProgram::startSession(bool withTray)
 {
     session = new X11Session;
-    if (!session->start(QSize(1024, 768), withTray)) {
+    if (!session->start(QSize(1024, 768), withTray, {}, true)) {
         qWarning() << session->error();
         return false;
     }

@@ -159,7 +159,9 @@ void TestCSettings::firstRun()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Quorvane v(3.0)"));
-    QCOMPARE(dialog.pos(), QPoint(0, 0));
+    // Nothing stored: the top left corner, with room for the title bar.
+    QCOMPARE(dialog.geometry().top(), 30);
+    QVERIFY(dialog.frameGeometry().left() >= 0 && dialog.frameGeometry().left() < 10);
     // The dialog takes the size its layout needs at the current font, and
     // keeps it.
     const QSize fixed = dialog.size();
@@ -244,7 +246,7 @@ void TestCSettings::applyWritesEveryKey()
         {QStringLiteral("EditorMode"), false},
         {QStringLiteral("OutputPixmapFormat"), QStringLiteral("png")},
         {QStringLiteral("OutputPixmapQuality"), 90},
-        {QStringLiteral("SettingsDialogPosition"), QPoint(0, 0)},
+        {QStringLiteral("SettingsDialogPosition"), QPoint(0, 30)},
         {QStringLiteral("Turbo"), qlonglong(0)},
         {QStringLiteral("TurboMode"), 1},
         {QStringLiteral("cbAutoOpenBrowser"), true},

@@ -85,6 +85,8 @@ private slots:
     void triggerCapturesAfterTimer();
     void multiModeCapturesIntoOneMainWindow();
     void multiModeClipboardCapture();
+    void mainWindowLeavesTheScreenForTheGrab_data();
+    void mainWindowLeavesTheScreenForTheGrab();
     void preparedMainWindowOnlyWhileCurrent_data();
     void preparedMainWindowOnlyWhileCurrent();
     void mainWindowForgottenWhenDestroyed();
@@ -228,6 +230,37 @@ void tst_SystemTray::multiModeClipboardCapture()
     QVERIFY(form->windowTitle().startsWith(QStringLiteral("clipboard_screenshot_")));
     QCOMPARE(form->screen->size(), QSize(66, 50));
     QVERIFY(tray.currentExtendedEditor()->isVisible());
+}
+
+void tst_SystemTray::mainWindowLeavesTheScreenForTheGrab_data()
+{
+    QTest::addColumn<bool>("switchToSingle"); // the mode changes while the timer runs
+    QTest::newRow("multi mode") << false;
+    QTest::newRow("switched to single mode") << true;
+}
+
+void tst_SystemTray::mainWindowLeavesTheScreenForTheGrab()
+{
+    QFETCH(bool, switchToSingle);
+    setSingleMode(false);
+    SystemTray tray;
+    tray.NormalScreenShot();
+    QTRY_VERIFY(tray.currentExtendedEditor() && tray.currentExtendedEditor()->isVisible());
+    MainWindow *window = tray.currentExtendedEditor();
+
+    // Off the screen at the request, not only once the timer fires.
+    tray.NormalScreenShot();
+    QVERIFY(!window->isVisible());
+    if (switchToSingle)
+        setSingleMode(true);
+    QTRY_VERIFY(switchToSingle ? tray.currentSingleEditor() != nullptr
+                               : window->area()->subWindowList().size() == 2);
+    // Back in either mode, its documents kept, the new one active.
+    QTRY_VERIFY(window->isVisible());
+    QCOMPARE(tray.currentExtendedEditor(), window);
+    const QList<QMdiSubWindow *> documents = window->area()->subWindowList();
+    QCOMPARE(documents.size(), switchToSingle ? 1 : 2);
+    QCOMPARE(window->area()->currentSubWindow(), documents.last());
 }
 
 void tst_SystemTray::preparedMainWindowOnlyWhileCurrent_data()

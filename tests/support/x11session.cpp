@@ -7,9 +7,28 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <algorithm>
+
+namespace {
+
+// The ids in an xprop answer such as "NAME: window id # 0x400003, 0x600018".
+QStringList windowIds(const QByteArray &xpropOutput)
+{
+    static const QRegularExpression idPattern(QStringLiteral("0x[0-9a-f]+"));
+    const QString text = QString::fromLatin1(xpropOutput);
+    const qsizetype values = text.indexOf(QLatin1Char('#'));
+    QStringList ids;
+    if (values < 0)
+        return ids;
+    for (auto it = idPattern.globalMatch(text, values); it.hasNext();)
+        ids.append(it.next().captured());
+    return ids;
+}
+
+} // namespace
 
 X11Session::X11Session(QObject *parent) : QObject(parent) {}
 
@@ -18,7 +37,8 @@ X11Session::~X11Session()
     stop();
 }
 
-bool X11Session::start(const QSize &screen, bool withTray, const QStringList &serverArguments)
+bool X11Session::start(const QSize &screen, bool withTray, const QStringList &serverArguments,
+                       bool withWindowManager)
 {
     m_xvfb = new QProcess(this);
     m_xvfb->setProcessChannelMode(QProcess::SeparateChannels);
@@ -48,13 +68,20 @@ bool X11Session::start(const QSize &screen, bool withTray, const QStringList &se
     }
     m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
 
+    // First, so that it manages every window that comes after, trayer's too.
+    if (withWindowManager && !startWindowManager())
+        return false;
+
     if (withTray) {
         m_tray = startProcess(
             QStringLiteral("trayer"),
             {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
              QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
              QStringLiteral("--height"), QStringLiteral("32"), QStringLiteral("--SetDockType"),
-             QStringLiteral("false"), QStringLiteral("--transparent"), QStringLiteral("false")},
+             // A panel to a window manager: no frame, never focused, and
+             // no strut, so that maximized windows still cover the screen.
+             m_windowManager ? QStringLiteral("true") : QStringLiteral("false"),
+             QStringLiteral("--transparent"), QStringLiteral("false")},
             environment());
         m_programs.removeAll(m_tray);
         // The tray selection is owned once trayer has mapped its panel.
@@ -69,6 +96,55 @@ bool X11Session::start(const QSize &screen, bool withTray, const QStringList &se
         }
     }
     return true;
+}
+
+bool X11Session::startWindowManager()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()) {
+        m_error = QStringLiteral("openbox is missing (scripts/setup installs it)");
+        return false;
+    }
+    QProcessEnvironment env = environment();
+    // Its caches and logs stay in the session's folder too.
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.path() + QStringLiteral("/cache"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.path() + QStringLiteral("/data"));
+    env.remove(QStringLiteral("SESSION_MANAGER"));
+    m_windowManager =
+        startProcess(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")}, env);
+    m_programs.removeAll(m_windowManager);
+    // openbox names itself on the root window once it holds the WM
+    // selection and redirects the root's map requests.
+    if (!waitFor([this] {
+            if (m_windowManager->state() != QProcess::Running)
+                return false;
+            return windowManagerName() == QLatin1String("Openbox");
+        })) {
+        m_error = QStringLiteral("openbox did not take over the display");
+        return false;
+    }
+    return true;
+}
+
+QString X11Session::windowManagerName()
+{
+    QByteArray check;
+    if (run(QStringLiteral("xprop"),
+            {QStringLiteral("-root"), QStringLiteral("-notype"),
+             QStringLiteral("_NET_SUPPORTING_WM_CHECK")},
+            &check) != 0)
+        return QString();
+    static const QRegularExpression idPattern(QStringLiteral("window id # (0x[0-9a-f]+)"));
+    const QRegularExpressionMatch id = idPattern.match(QString::fromLatin1(check));
+    if (!id.hasMatch())
+        return QString();
+    QByteArray name;
+    if (run(QStringLiteral("xprop"),
+            {QStringLiteral("-id"), id.captured(1), QStringLiteral("-notype"),
+             QStringLiteral("_NET_WM_NAME")},
+            &name) != 0)
+        return QString();
+    static const QRegularExpression namePattern(QStringLiteral("= \"([^\"]*)\""));
+    return namePattern.match(QString::fromUtf8(name)).captured(1);
 }
 
 qint64 X11Session::serverPid() const
@@ -192,6 +268,21 @@ QList<X11Session::Window> X11Session::windows()
         open.append({indent, w.id});
         result.append(w);
     }
+    // A window manager's frames stand between the root and the windows it
+    // manages: those count as top-level windows all the same.
+    if (m_windowManager) {
+        QByteArray list;
+        run(QStringLiteral("xprop"),
+            {QStringLiteral("-root"), QStringLiteral("-notype"),
+             QStringLiteral("_NET_CLIENT_LIST")},
+            &list);
+        const QStringList ids = windowIds(list);
+        const QSet<QString> managed(ids.begin(), ids.end());
+        for (Window &w : result) {
+            if (managed.contains(w.id))
+                w.parent.clear();
+        }
+    }
     return result;
 }
 
@@ -226,6 +317,27 @@ bool X11Session::findWindow(const QString &name, Window *found)
         }
     }
     return false;
+}
+
+bool X11Session::waitUntilSettled(Window *window, int timeoutMs)
+{
+    QRect last;
+    int same = 0;
+    return waitFor(
+        [&] {
+            const QList<Window> shown = shownWindows();
+            const auto it = std::find_if(shown.begin(), shown.end(),
+                                         [&](const Window &w) { return w.id == window->id; });
+            if (it == shown.end()) {
+                same = 0;
+                return false;
+            }
+            same = it->geometry == last ? same + 1 : 0;
+            last = it->geometry;
+            *window = *it;
+            return same >= 3;
+        },
+        timeoutMs);
 }
 
 QList<QRect> X11Session::toolBarButtons(const QString &barName)
@@ -320,6 +432,41 @@ void X11Session::key(const QString &keys)
     xdotool(QStringList{QStringLiteral("key")} + keys.split(QLatin1Char(' '), Qt::SkipEmptyParts));
 }
 
+QRect X11Session::frameGeometry(const Window &window)
+{
+    QByteArray out;
+    run(QStringLiteral("xprop"),
+        {QStringLiteral("-id"), window.id, QStringLiteral("-notype"),
+         QStringLiteral("_NET_FRAME_EXTENTS")},
+        &out);
+    // _NET_FRAME_EXTENTS = left, right, top, bottom
+    static const QRegularExpression extents(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"));
+    const QRegularExpressionMatch m = extents.match(QString::fromLatin1(out));
+    if (!m.hasMatch())
+        return window.geometry;
+    return window.geometry.adjusted(-m.captured(1).toInt(), -m.captured(3).toInt(),
+                                    m.captured(2).toInt(), m.captured(4).toInt());
+}
+
+QStringList X11Session::stackingOrder()
+{
+    QByteArray out;
+    run(QStringLiteral("xprop"),
+        {QStringLiteral("-root"), QStringLiteral("-notype"),
+         QStringLiteral("_NET_CLIENT_LIST_STACKING")},
+        &out);
+    return windowIds(out);
+}
+
+QString X11Session::transientFor(const QString &id)
+{
+    QByteArray out;
+    run(QStringLiteral("xprop"),
+        {QStringLiteral("-id"), id, QStringLiteral("-notype"), QStringLiteral("WM_TRANSIENT_FOR")},
+        &out);
+    return windowIds(out).value(0);
+}
+
 void X11Session::focusWindow(const QString &id)
 {
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
@@ -372,6 +519,8 @@ void X11Session::stop()
     QList<QProcess *> all = m_programs;
     if (m_tray)
         all.append(m_tray);
+    if (m_windowManager)
+        all.append(m_windowManager);
     if (m_xvfb)
         all.append(m_xvfb);
     for (QProcess *p : all) {
@@ -386,5 +535,6 @@ void X11Session::stop()
     qDeleteAll(all);
     m_programs.clear();
     m_tray = nullptr;
+    m_windowManager = nullptr;
     m_xvfb = nullptr;
 }

@@ -32,9 +32,11 @@ public:
     explicit X11Session(QObject *parent = nullptr);
     ~X11Session() override;
 
-    // `serverArguments` go to Xvfb after the screen's.
+    // `serverArguments` go to Xvfb after the screen's. With a window manager
+    // openbox runs on the display, and start() returns once it manages it.
     bool start(const QSize &screen = QSize(1280, 800), bool withTray = true,
-               const QStringList &serverArguments = {});
+               const QStringList &serverArguments = {}, bool withWindowManager = false);
+    bool hasWindowManager() const { return m_windowManager != nullptr; }
     QString display() const { return m_display; }
     QString error() const { return m_error; }
     // The X server's process, for what it spends on a program's behalf.
@@ -67,6 +69,10 @@ public:
     QList<Window> shownWindows();
     // The first shown top-level window of that name.
     bool findWindow(const QString &name, Window *found = nullptr);
+    // Waits until the window has stayed in one place for a moment (a window
+    // manager may move it there in steps, as openbox does when it restores
+    // a minimized window) and updates its geometry.
+    bool waitUntilSettled(Window *window, int timeoutMs = 5000);
     // The buttons of a tool bar window, left to right: its shown child
     // windows, without the narrow separators.
     QList<QRect> toolBarButtons(const QString &barName);
@@ -84,6 +90,14 @@ public:
     void typeText(const QString &text);
     // Presses keys given in xdotool's names ("Escape", "Down", "ctrl+a").
     void key(const QString &keys);
+    // What the window manager tells of the windows it manages: a window's
+    // frame (its client geometry where it has none), the managed windows
+    // from the bottom of the stack to the top, and the window a window is
+    // transient for (empty for none).
+    QRect frameGeometry(const Window &window);
+    QStringList stackingOrder();
+    QString transientFor(const QString &id);
+
     // Gives a window the keyboard focus, as a window manager would.
     void focusWindow(const QString &id);
     // Whether the keyboard focus is in the window or one of its descendants.
@@ -98,8 +112,13 @@ public:
     void stop();
 
 private:
+    bool startWindowManager();
+    // The name the running window manager gives itself; empty with none.
+    QString windowManagerName();
+
     QProcess *m_xvfb = nullptr;
     QProcess *m_tray = nullptr;
+    QProcess *m_windowManager = nullptr;
     QList<QProcess *> m_programs;
     QTemporaryDir m_home;
     QString m_display;

@@ -1,0 +1,74 @@
+#include "cwindowplacement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+// How far the strip has to move along one axis to show `need` of its
+// `length` inside the span from `low` of `span`.
+int shift(int start, int length, int need, int low, int span)
+{
+    if (start > low + span - need)
+        return low + span - need - start;
+    if (start + length < low + need)
+        return low + need - (start + length);
+    return 0;
+}
+
+} // namespace
+
+QPoint CWindowPlacement::position(const QWidget *window)
+{
+    // geometry() is the contents' place; pos() includes the frame.
+    return window->geometry().topLeft();
+}
+
+void CWindowPlacement::restore(QWidget *window, const QPoint &stored)
+{
+    const bool resized = window->testAttribute(Qt::WA_Resized);
+    const QSize size = resized ? window->size() : window->sizeHint();
+    // setGeometry() places the contents whatever the window is made of yet,
+    // where move() places the frame's corner whenever the frame is known.
+    // The size stays the showing's to choose, as it was.
+    window->setGeometry(QRect(reachable(stored, size, Corner::Contents), window->size()));
+    window->setAttribute(Qt::WA_Resized, resized);
+}
+
+QPoint CWindowPlacement::reachable(const QPoint &stored, const QSize &size, Corner corner,
+                                   const QList<QRect> &screens)
+{
+    const int width = qMax(size.width(), 1);
+    const int need = qMin(UsableWidth, width);
+    // The title bar stands above the contents, or at the top of the frame.
+    const int top = corner == Corner::Contents ? stored.y() - TitleHeight : stored.y();
+    QPoint best = stored;
+    int bestDistance = INT_MAX;
+    for (const QRect &area : screens) {
+        if (area.width() < need || area.height() < TitleHeight)
+            continue;
+        const int dx = shift(stored.x(), width, need, area.x(), area.width());
+        const int dy = shift(top, TitleHeight, TitleHeight, area.y(), area.height());
+        if (!dx && !dy)
+            return stored;
+        const int distance = std::abs(dx) + std::abs(dy);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = stored + QPoint(dx, dy);
+        }
+    }
+    return best;
+}
+
+QPoint CWindowPlacement::reachable(const QPoint &stored, const QSize &size, Corner corner)
+{
+    QList<QRect> areas;
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (const QScreen *screen : screens)
+        areas.append(screen->availableGeometry());
+    return reachable(stored, size, corner, areas);
+}
