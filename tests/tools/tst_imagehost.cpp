@@ -712,6 +712,14 @@ void tst_ImageHost::headLimit_data()
         << QList<QByteArray>{line + "Content-Length: 40000\r\n\r\n" + QByteArray(40000, 'b') +
                              line + filler(40 * 1024) + end}
         << 200;
+    // The HTTP server reads a request no further than its end: the start
+    // of the next head waits in the socket while the rest is on its way.
+    const QByteArray next = line + filler(50 * 1024) + end;
+    QTest::newRow("over, across a body, next head in two pieces")
+        << QList<QByteArray>{line + "Content-Length: 40000\r\n\r\n" + QByteArray(40000, 'b') +
+                                 next.left(30 * 1024),
+                             next.mid(30 * 1024)}
+        << 200;
     QTest::newRow("within, in one piece") << QList<QByteArray>{within} << 200;
     QTest::newRow("within, to the byte")
         << QList<QByteArray>{line + filler(64 * 1024 - line.size() - end.size() - 12) + end} << 200;

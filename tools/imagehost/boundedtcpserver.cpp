@@ -1,7 +1,8 @@
 #include "boundedtcpserver.h"
 
+#include "readdonesocket.h"
+
 #include <optional>
-#include <QTcpSocket>
 #include <QTimer>
 
 #ifdef Q_OS_LINUX
@@ -65,6 +66,10 @@ struct BoundedTcpServer::Peer : QObject
     QByteArray line; // the head, the trailer or the line read so far
     qint64 left = 0;
     qint64 bodyBytes = 0;
+    // Bytes at the front of the socket's buffer that were scanned already.
+    // The HTTP server reads a request no further than its end and comes
+    // back for the rest later; a rolled back read returns bytes too.
+    qint64 scannedUnread = 0;
     int unanswered = 0; // requests read whole and not yet answered
     bool refused = false;
     QTimer idle;
@@ -90,7 +95,7 @@ void BoundedTcpServer::RequestHandled(QTcpSocket *socket)
 
 void BoundedTcpServer::incomingConnection(qintptr handle)
 {
-    auto *socket = new QTcpSocket(this);
+    auto *socket = new ReadDoneSocket(this);
     if (!socket->setSocketDescriptor(handle)) {
         delete socket;
         return;
@@ -103,6 +108,10 @@ void BoundedTcpServer::incomingConnection(qintptr handle)
     // Connected before the HTTP server connects its own reader, so this
     // sees every chunk first and can stop it from being buffered.
     connect(socket, &QTcpSocket::readyRead, peer, [this, socket, peer] { inspect(socket, peer); });
+    // Bytes arrive only just before readyRead: what is unread once every
+    // reader has run was all scanned.
+    connect(socket, &ReadDoneSocket::readyReadDone, peer,
+            [socket, peer] { peer->scannedUnread = socket->bytesAvailable(); });
     connect(socket, &QTcpSocket::bytesWritten, peer, [peer] { peer->idle.start(); });
     // The HTTP server closes a connection whose request it cannot parse
     // without a word: answer for it while the socket flushes before closing.
@@ -132,9 +141,13 @@ void BoundedTcpServer::inspect(QTcpSocket *socket, Peer *peer)
     const int on = 1;
     setsockopt(int(socket->socketDescriptor()), IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
 #endif
-    // Only what the HTTP server has not read yet: its own reads move the
-    // position past earlier chunks.
-    scan(socket, peer, socket->peek(socket->bytesAvailable()));
+    // Only what arrived since: the buffer still holds what the HTTP server
+    // left unread, and peeking starts at its read position.
+    const qint64 available = socket->bytesAvailable();
+    const qint64 seen = qMin(peer->scannedUnread, available);
+    peer->scannedUnread = available;
+    if (available > seen)
+        scan(socket, peer, socket->peek(available).mid(seen));
 }
 
 bool BoundedTcpServer::scan(QTcpSocket *socket, Peer *peer, const QByteArray &fresh)
