@@ -1,3 +1,4 @@
+#include "boxanswerer.h"
 #include "cmdiscreenform.h"
 #include "cmytoolbar.h"
 #include "cscreen.h"
@@ -117,35 +118,6 @@ private:
 
 // A point on the left edge of the rectangle the tests draw from (20, 20) to (80, 60).
 const QPoint onRectangle(20, 40);
-
-// Answers every message box that opens while it lives with one button, and
-// counts them.
-class BoxAnswerer : public QObject
-{
-public:
-    explicit BoxAnswerer(QMessageBox::StandardButton answer) : answer(answer)
-    {
-        timer.setInterval(10);
-        connect(&timer, &QTimer::timeout, this, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || box == last)
-                return;
-            last = box;
-            ++count;
-            if (QAbstractButton *button = box->button(this->answer))
-                button->click();
-            else
-                box->reject();
-        });
-        timer.start();
-    }
-    int count = 0;
-
-private:
-    QMessageBox::StandardButton answer;
-    QPointer<QMessageBox> last;
-    QTimer timer;
-};
 
 void drawRectangle(CScreen *canvas)
 {

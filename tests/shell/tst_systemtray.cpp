@@ -1,3 +1,4 @@
+#include "boxanswerer.h"
 #include "cdesktopgrabber.h"
 #include "cmdiscreenform.h"
 #include "cscreen.h"
@@ -35,37 +36,6 @@ void drawRectangle(CScreen *canvas)
     send(QEvent::MouseMove, QPoint(60, 50));
     send(QEvent::MouseButtonRelease, QPoint(60, 50));
 }
-
-// Answers every message box that opens while it lives with one button,
-// counting them.
-class BoxAnswerer : public QObject
-{
-public:
-    explicit BoxAnswerer(QMessageBox::StandardButton answer) : answer(answer)
-    {
-        timer.setInterval(10);
-        connect(&timer, &QTimer::timeout, this, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || box == last)
-                return;
-            last = box;
-            ++count;
-            buttons = box->standardButtons();
-            if (QAbstractButton *button = box->button(this->answer))
-                button->click();
-            else
-                box->reject();
-        });
-        timer.start();
-    }
-    int count = 0;
-    QMessageBox::StandardButtons buttons;
-
-private:
-    QMessageBox::StandardButton answer;
-    QPointer<QMessageBox> last;
-    QTimer timer;
-};
 
 } // namespace
 
