@@ -241,26 +241,26 @@ p, li { white-space: pre-wrap; }
         <translation>BB-Code mit Link für Foren</translation>
     </message>
     <message>
-        <source>[img][url=&quot;http://127.0.0.1:8466/...&quot;]screenshot[/url][/img]</source>
-        <translation>[img][url=&quot;http://127.0.0.1:8466/...&quot;]screenshot[/url][/img]</translation>
+        <source>[url=http://127.0.0.1:8466/v/...][img]http://127.0.0.1:8466/small/...[/img][/url]</source>
+        <translation>[url=http://127.0.0.1:8466/v/...][img]http://127.0.0.1:8466/small/...[/img][/url]</translation>
     </message>
     <message>
         <source>Short link</source>
         <translation>Kurzlink</translation>
     </message>
     <message>
-        <source>http://127.0.0.1:8466/qvxmzr</source>
-        <translation>http://127.0.0.1:8466/qvxmzr</translation>
+        <source>http://127.0.0.1:8466/s/qvxmzr2k7d4a</source>
+        <translation>http://127.0.0.1:8466/s/qvxmzr2k7d4a</translation>
     </message>
     <message>
         <source>Blog link</source>
         <translation>Link für Blogs</translation>
     </message>
     <message>
-        <source>&lt;a href=&quot;http://127.0.0.1:8466/...&quot; target=&quot;_blank&quot;&gt;
-&lt;img src=&quot;http://127.0.0.1:8466/...&quot; border=&quot;0&quot;&gt;&lt;/a&gt;</source>
-        <translation>&lt;a href=&quot;http://127.0.0.1:8466/...&quot; target=&quot;_blank&quot;&gt;
-&lt;img src=&quot;http://127.0.0.1:8466/...&quot; border=&quot;0&quot;&gt;&lt;/a&gt;</translation>
+        <source>&lt;a href=&quot;http://127.0.0.1:8466/v/...&quot;&gt;
+&lt;img src=&quot;http://127.0.0.1:8466/small/...&quot; alt=&quot;Screenshot&quot;&gt;&lt;/a&gt;</source>
+        <translation>&lt;a href=&quot;http://127.0.0.1:8466/v/...&quot;&gt;
+&lt;img src=&quot;http://127.0.0.1:8466/small/...&quot; alt=&quot;Screenshot&quot;&gt;&lt;/a&gt;</translation>
     </message>
     <message>
         <source>HTML Template</source>

@@ -192,7 +192,24 @@ void TestCSettings::firstRun()
     // The examples keep their markup visible.
     auto *blog = widget<QLabel>(dialog, "label_10");
     QCOMPARE(blog->textFormat(), Qt::PlainText);
-    QVERIFY(blog->text().contains(QLatin1String("target=\"_blank\"")));
+    // Each example has the form the image host answers with, "..." standing
+    // for an upload's name.
+    const auto form = [](QString example) {
+        // The blog example breaks its one line in two.
+        example.remove(QLatin1Char('\n'));
+        return QRegularExpression(
+            QRegularExpression::anchoredPattern(QRegularExpression::escape(example).replace(
+                QLatin1String("\\.\\.\\."), QLatin1String("[0-9a-z.]+"))));
+    };
+    const QString page = QStringLiteral("http://127.0.0.1:8466/v/0123456789ab");
+    const QString thumb = QStringLiteral("http://127.0.0.1:8466/small/0123456789ab.png");
+    QVERIFY(form(widget<QLabel>(dialog, "label_7")->text())
+                .match(QStringLiteral("[url=%1][img]%2[/img][/url]").arg(page, thumb))
+                .hasMatch());
+    QVERIFY(form(blog->text())
+                .match(QStringLiteral("<a href=\"%1\"><img src=\"%2\" alt=\"Screenshot\"></a>")
+                           .arg(page, thumb))
+                .hasMatch());
 
     QVERIFY(!widget<QCheckBox>(dialog, "cbWatermark")->isChecked());
     QVERIFY(!widget<QGroupBox>(dialog, "gbWatermarkPosition")->isEnabled());
