@@ -244,17 +244,7 @@ void tst_MainWindowProgram::secondCaptureIsReadyToEditAndShowsNoMainWindow()
             return targets.contains("image/png");
         }));
         // "&Screenshot from clipboard", the third entry of the tray menu.
-        const QList<X11Session::Window> before = session->shownWindows();
-        session->click(icon.center(), 3);
-        QVERIFY2(X11Session::waitFor([&] {
-                     const QList<X11Session::Window> now = session->shownWindows();
-                     return std::any_of(now.begin(), now.end(), [&](const X11Session::Window &w) {
-                         return w.parent.isEmpty() && w.geometry.height() > 50 &&
-                                std::none_of(before.begin(), before.end(),
-                                             [&](const auto &b) { return b.id == w.id; });
-                     });
-                 }),
-                 "no tray menu");
+        QVERIFY2(session->openTrayMenu(icon.center()), "no tray menu");
         session->key(QStringLiteral("Down Down Down Return"));
     } else {
         session->click(icon.center());

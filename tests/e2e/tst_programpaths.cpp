@@ -134,21 +134,7 @@ bool tst_ProgramPaths::isMapped(const QString &id)
 bool tst_ProgramPaths::openTrayMenu(QRect *menu)
 {
     QRect icon;
-    if (!session->findTrayIcon(&icon))
-        return false;
-    session->click(icon.center(), 3);
-    return X11Session::waitFor([&] {
-        for (const X11Session::Window &w : session->windows()) {
-            // A popup of the program's own, apart from the docked icon; hidden
-            // windows stay in the tree, so only a mapped one counts.
-            if (nameIsProgram(w.name) && w.geometry.width() > 80 && w.geometry.width() < 600 &&
-                w.geometry.height() > 60 && w.geometry.height() < 400 && isMapped(w.id)) {
-                *menu = w.geometry;
-                return true;
-            }
-        }
-        return false;
-    });
+    return session->findTrayIcon(&icon) && session->openTrayMenu(icon.center(), menu);
 }
 
 void tst_ProgramPaths::pickFromTrayMenu(int downs)
@@ -417,17 +403,18 @@ void tst_ProgramPaths::clipboardCapture()
                             window.name.contains(QLatin1String("clipboard_screenshot_"));
                  }),
                  "no main window with the clipboard document");
-        // The document's canvas: the picture inside its one-pixel frame.
-        QRect canvas;
+        // The document's canvas: the picture inside its one-pixel frame. The
+        // window tree may list more than one window of that size while the
+        // document area lays itself out; the canvas is the one showing it.
         QVERIFY(X11Session::waitFor([&] {
+            const QImage shot = session->screenshot();
             for (const X11Session::Window &w : session->shownWindows()) {
-                if (w.geometry.size() == QSize(302, 202))
-                    canvas = w.geometry;
+                if (w.geometry.size() == QSize(302, 202) &&
+                    shot.pixelColor(w.geometry.center()) == colour)
+                    return true;
             }
-            return !canvas.isNull();
+            return false;
         }));
-        QVERIFY(X11Session::waitFor(
-            [&] { return session->screenshot().pixelColor(canvas.center()) == colour; }));
     }
 }
 

@@ -146,17 +146,7 @@ void tst_SettingsProgram::versionAnswerTakesTheMouse()
     QRect icon;
     QVERIFY2(X11Session::waitFor([&] { return session->findTrayIcon(&icon); }, 15000),
              "the tray icon never docked");
-    session->click(icon.center(), 3);
-    QVERIFY2(X11Session::waitFor([&] {
-                 // The tray menu: a popup of the program's, apart from the docked icon.
-                 for (const X11Session::Window &w : session->shownWindows()) {
-                     if (w.geometry.width() > 80 && w.geometry.width() < 600 &&
-                         w.geometry.height() > 60 && w.geometry.height() < 400)
-                         return true;
-                 }
-                 return false;
-             }),
-             "no tray menu");
+    QVERIFY2(session->openTrayMenu(icon.center()), "no tray menu");
     // "&Settings..." is the fourth entry below the first.
     session->key(QStringLiteral("Down Down Down Down Return"));
     const QString dialogTitle = QStringLiteral("Quorvane v(3.0)");

@@ -694,17 +694,7 @@ void tst_SingleEditorProgram::settingsFromTheTrayMenuReachTheNextCapture()
     QVERIFY(startSession({{QStringLiteral("WatermarkText"), QStringLiteral("WATERMARK")}}));
     QVERIFY2(startProgram(), "the tray icon never docked");
 
-    const QList<X11Session::Window> before = session->shownWindows();
-    session->click(trayIcon.center(), 3);
-    QVERIFY2(X11Session::waitFor([&] {
-                 const QList<X11Session::Window> now = session->shownWindows();
-                 return std::any_of(now.begin(), now.end(), [&](const X11Session::Window &w) {
-                     return w.parent.isEmpty() && w.geometry.height() > 50 &&
-                            std::none_of(before.begin(), before.end(),
-                                         [&](const auto &b) { return b.id == w.id; });
-                 });
-             }),
-             "no tray menu");
+    QVERIFY2(session->openTrayMenu(trayIcon.center()), "no tray menu");
     // "&Settings..." is the fourth entry.
     session->key(QStringLiteral("Down Down Down Down Return"));
     X11Session::Window dialog;

@@ -307,6 +307,27 @@ QList<X11Session::Window> X11Session::shownWindows()
     return result;
 }
 
+bool X11Session::openTrayMenu(const QPoint &icon, QRect *menu)
+{
+    const QList<Window> before = shownWindows();
+    click(icon, 3);
+    return waitFor([&] {
+        for (const Window &w : shownWindows()) {
+            const QSize size = w.geometry.size();
+            if (!w.parent.isEmpty() || size.width() <= 80 || size.width() >= 600 ||
+                size.height() <= 50 || size.height() >= 400)
+                continue;
+            if (std::any_of(before.begin(), before.end(),
+                            [&](const Window &b) { return b.id == w.id; }))
+                continue;
+            if (menu)
+                *menu = w.geometry;
+            return true;
+        }
+        return false;
+    });
+}
+
 bool X11Session::findWindow(const QString &name, Window *found)
 {
     for (const Window &w : shownWindows()) {

@@ -80,6 +80,9 @@ public:
     QString clipboardText();
     // The tray icon docked in trayer: the mapped child of trayer's panel.
     bool findTrayIcon(QRect *where);
+    // Opens the tray icon's menu with a right click at `icon` and waits for
+    // it: a new top-level window of the program's, of a menu's size.
+    bool openTrayMenu(const QPoint &icon, QRect *menu = nullptr);
     // Clicks with the left button at a point.
     void click(const QPoint &at, int button = 1);
     // Drags with one mousemove per step.
