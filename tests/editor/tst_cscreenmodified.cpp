@@ -1,3 +1,4 @@
+#include "canvasfixture.h"
 #include "cscreen.h"
 #include "cuploader.h"
 #include "cvectorobject.h"
@@ -41,24 +42,6 @@ public:
     QByteArray answer;
     QByteArray request;
 };
-
-void mouse(CScreen *canvas, QEvent::Type type, QPoint at)
-{
-    const Qt::MouseButtons held =
-        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(at), canvas->mapToGlobal(QPointF(at)),
-                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
-                      Qt::NoModifier);
-    QApplication::sendEvent(canvas, &event);
-}
-
-void drag(CScreen *canvas, QPoint from, QPoint to)
-{
-    mouse(canvas, QEvent::MouseButtonPress, from);
-    mouse(canvas, QEvent::MouseMove, (from + to) / 2);
-    mouse(canvas, QEvent::MouseMove, to);
-    mouse(canvas, QEvent::MouseButtonRelease, to);
-}
 
 // On the left edge of the rectangle drawn from (20, 20) to (80, 60).
 const QPoint onRectangle(20, 40);
@@ -150,34 +133,31 @@ void tst_CScreenModified::steps()
             QVERIFY(canvas.LoadFromFile(picture));
         } else if (step == QLatin1String("draw")) {
             canvas.ApplyTool(dtRectangle);
-            drag(&canvas, QPoint(20, 20), QPoint(80, 60));
+            canvas::drag(&canvas, QPoint(20, 20), QPoint(80, 60));
             QCOMPARE(canvas.objects.size(), 1);
         } else if (step == QLatin1String("save")) {
             QVERIFY(canvas.SaveToFile(dir.filePath(QStringLiteral("saved.png"))));
         } else if (step == QLatin1String("fail save")) {
             QVERIFY(!canvas.SaveToFile(dir.filePath(QStringLiteral("missing/saved.png"))));
         } else if (step == QLatin1String("select")) {
-            mouse(&canvas, QEvent::MouseButtonPress, onRectangle);
-            mouse(&canvas, QEvent::MouseButtonRelease, onRectangle);
+            canvas::click(&canvas, onRectangle);
             QVERIFY(canvas.objects.first()->state != osIdle);
         } else if (step == QLatin1String("move")) {
-            drag(&canvas, onRectangle, onRectangle + QPoint(15, 10));
+            canvas::drag(&canvas, onRectangle, onRectangle + QPoint(15, 10));
         } else if (step == QLatin1String("delete")) {
             canvas.DeleteSelected();
         } else if (step == QLatin1String("crop")) {
             canvas.ApplyTool(dtCrop);
-            drag(&canvas, QPoint(10, 10), QPoint(110, 90));
+            canvas::drag(&canvas, QPoint(10, 10), QPoint(110, 90));
             QCOMPARE(canvas.picture.size(), QSize(100, 80));
         } else if (step == QLatin1String("crop click")) {
             canvas.ApplyTool(dtCrop);
-            mouse(&canvas, QEvent::MouseButtonPress, QPoint(30, 30));
-            mouse(&canvas, QEvent::MouseButtonRelease, QPoint(30, 30));
+            canvas::click(&canvas, QPoint(30, 30));
         } else if (step.startsWith(QLatin1String("upload"))) {
             canvas.slot_StartUpload();
             if (step == QLatin1String("upload moving")) {
-                mouse(&canvas, QEvent::MouseButtonPress, onRectangle);
-                mouse(&canvas, QEvent::MouseButtonRelease, onRectangle);
-                drag(&canvas, onRectangle, onRectangle + QPoint(15, 10));
+                canvas::click(&canvas, onRectangle);
+                canvas::drag(&canvas, onRectangle, onRectangle + QPoint(15, 10));
             }
             // The final report re-enables the upload button.
             QTRY_VERIFY_WITH_TIMEOUT(!reports.isEmpty() && reports.constLast().at(1).toBool(),

@@ -1,3 +1,4 @@
+#include "../editor/canvasfixture.h"
 #include "boxanswerer.h"
 #include "cdesktopgrabber.h"
 #include "cmdiscreenform.h"
@@ -24,17 +25,7 @@ namespace {
 void drawRectangle(CScreen *canvas)
 {
     canvas->ApplyTool(dtRectangle);
-    const auto send = [canvas](QEvent::Type type, QPoint at) {
-        const Qt::MouseButtons held =
-            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, QPointF(at), canvas->mapToGlobal(QPointF(at)),
-                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
-                          Qt::NoModifier);
-        QApplication::sendEvent(canvas, &event);
-    };
-    send(QEvent::MouseButtonPress, QPoint(20, 20));
-    send(QEvent::MouseMove, QPoint(60, 50));
-    send(QEvent::MouseButtonRelease, QPoint(60, 50));
+    canvas::drag(canvas, QPoint(20, 20), QPoint(60, 50));
 }
 
 } // namespace
