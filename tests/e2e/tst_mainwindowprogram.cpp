@@ -115,6 +115,9 @@ void tst_MainWindowProgram::capturesDrawSaveAndExit()
     QVERIFY2(X11Session::waitFor([&] { return mainWindow(&window) && window.name != firstTitle; }),
              "the second capture did not reach the main window");
     QVERIFY(mainWindow()); // still one main window, now showing the second document
+    // Shown again after the capture, the window may still be on its way to
+    // its place: the canvas is measured where it comes to rest.
+    QVERIFY(session->waitUntilSettled(&window));
 
     // The document's canvas: the desktop grab plus its one-pixel frame.
     QRect area;
