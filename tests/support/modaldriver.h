@@ -1,10 +1,10 @@
 #ifndef MODALDRIVER_H
 #define MODALDRIVER_H
 
+#include <functional>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
-#include <functional>
 
 class QWidget;
 

@@ -9,7 +9,8 @@ bool TestSettings::isolated()
     if (config.isEmpty() || build.isEmpty())
         return false;
     QSettings probe(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane"));
-    return QDir::cleanPath(probe.fileName()).startsWith(QDir::cleanPath(QString::fromLocal8Bit(build)));
+    return QDir::cleanPath(probe.fileName())
+        .startsWith(QDir::cleanPath(QString::fromLocal8Bit(build)));
 }
 
 void TestSettings::clear()
