@@ -1,5 +1,6 @@
 #include "cscreen.h"
 
+#include "cclosewhenoutofdialogs.h"
 #include "cdesktopgrabber.h"
 #include "cdialogtexteditor.h"
 #include "cmytoolbar.h"
@@ -42,6 +43,7 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
+#include <QThread>
 
 namespace {
 
@@ -1328,6 +1330,7 @@ void CScreen::slot_StartUpload()
         tr("Uploading") + QStringLiteral("\n") + QStringLiteral("Please wait..."), false);
     uploadRunning = true;
     uploadCount = changeCount;
+    uploadLoopLevel = QThread::currentThread()->loopLevel();
     uploader->StartUpload(composed);
 }
 
@@ -1343,7 +1346,8 @@ void CScreen::slot_CUploader_LinkReceived(QString Link)
         return;
     toolBar->slot_EnableAction(dtUpload);
     // Only a link ends the work: after an error the capture and its objects
-    // stay, to be uploaded again or saved.
+    // stay, to be uploaded again or saved. A dialog of the editor open
+    // meanwhile ends first: the editor goes with its close.
     if (!failed)
-        close();
+        CCloseWhenOutOfDialogs::close(this, uploadLoopLevel);
 }

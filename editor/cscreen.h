@@ -113,6 +113,9 @@ private:
     quint64 changeCount = 0;
     quint64 keptCount = 0;
     quint64 uploadCount = 0;
+    // The event loop level the upload was started at: the editor closes
+    // there, not inside a dialog opened meanwhile.
+    int uploadLoopLevel = 0;
     QString loadError;
 
     // What paintEvent painted last, kept so that a paint redraws only what
