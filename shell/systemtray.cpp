@@ -94,8 +94,14 @@ void SystemTray::scheduleCapture()
     QTimer::singleShot(0, this, [this, scheduled] { prepareCapture(scheduled); });
     // The main window leaves the screen now, so that the window manager has
     // the timer's time to take it away before the grab.
-    if (extendedEditor && extendedEditor->isVisible() &&
-        !settings->value(QStringLiteral("EditorMode"), QVariant()).toBool()) {
+    hideForCapture();
+}
+
+// Whichever editor takes the capture, the picture must not show the main
+// window (captures would nest).
+void SystemTray::hideForCapture()
+{
+    if (extendedEditor && extendedEditor->isVisible()) {
         extendedEditor->hide();
         hiddenForCapture = extendedEditor;
     }
@@ -285,16 +291,23 @@ void SystemTray::slot_OpenSceenShotEditor()
     if (editorMode) {
         const bool fresh = !singleEditor;
         CScreen *editor = ensureSingleEditor();
-        if (editor->GrabDesktop()) {
+        // As for the main window's own captures: a quarter of a second at
+        // most for the window manager to take it off the screen.
+        hideForCapture();
+        if (hiddenForCapture)
+            CWindowOffScreen::waitUntilOffScreen(hiddenForCapture, 250);
+        const bool grabbed = editor->GrabDesktop();
+        // Back in its place before the editor comes, which then lies above
+        // it and has the keyboard.
+        if (hiddenForCapture)
+            bringToFront(hiddenForCapture);
+        if (grabbed) {
             editor->showMaximized();
         } else {
             if (fresh)
                 delete editor;
             reportEmptyCapture();
         }
-        // The mode changed after the main window left for this capture.
-        if (hiddenForCapture)
-            bringToFront(hiddenForCapture);
     } else {
         if (!extendedEditor)
             adoptExtendedEditor(takePreparedEditor());

@@ -65,6 +65,7 @@ private:
     void adoptExtendedEditor(MainWindow *editor);
     void bringToFront(MainWindow *editor);
     void prepareCapture(const QElapsedTimer &scheduled);
+    void hideForCapture();
     MainWindow *takePreparedEditor();
     QVariantMap editorSources() const;
     void quitAfterAsking();

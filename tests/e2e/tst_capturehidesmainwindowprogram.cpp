@@ -1,0 +1,149 @@
+// The real program on a private X display: a capture in single mode taken
+// while the main window is open holds the desktop, not the main window.
+#include "x11session.h"
+
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+const char barName[] = "Quorvane Plus - Tool bar";
+constexpr int saveButton = 12;
+constexpr int barButtons = 15;
+
+// The shown windows whose parent is `parent`, top to bottom, then left to right.
+QList<X11Session::Window> childrenOf(const QList<X11Session::Window> &shown, const QString &parent)
+{
+    QList<X11Session::Window> result;
+    for (const X11Session::Window &w : shown) {
+        if (w.parent == parent)
+            result.append(w);
+    }
+    std::sort(result.begin(), result.end(), [](const auto &l, const auto &r) {
+        return l.geometry.y() != r.geometry.y() ? l.geometry.y() < r.geometry.y()
+                                                : l.geometry.x() < r.geometry.x();
+    });
+    return result;
+}
+
+} // namespace
+
+class tst_CaptureHidesMainWindowProgram : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void singleModeCaptureLeavesTheMainWindowOut();
+
+private:
+    X11Session *session = nullptr;
+};
+
+void tst_CaptureHidesMainWindowProgram::initTestCase()
+{
+    for (const char *tool : {"Xvfb", "trayer", "xdotool", "xwininfo", "import", "openbox"}) {
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            QFAIL(qPrintable(QStringLiteral("missing tool: ") + QLatin1String(tool)));
+    }
+    QVERIFY(QFile::exists(qEnvironmentVariable("QUORVANE_BINARY")));
+}
+
+void tst_CaptureHidesMainWindowProgram::cleanup()
+{
+    if (session && QTest::currentTestFailed())
+        qWarning() << "screenshot kept:"
+                   << session->keepScreenshot(QLatin1String(QTest::currentTestFunction()));
+    delete session;
+    session = nullptr;
+}
+
+void tst_CaptureHidesMainWindowProgram::singleModeCaptureLeavesTheMainWindowOut()
+{
+    session = new X11Session;
+    QVERIFY2(session->start(QSize(1024, 768), true, {}, true), qPrintable(session->error()));
+    session->writeSettings({{QStringLiteral("EditorMode"), false}});
+    QProcess *program = session->startProgram();
+    QRect trayIcon;
+    QVERIFY2(X11Session::waitFor([&] { return session->findTrayIcon(&trayIcon); }, 15000),
+             "the tray icon never docked");
+    const QImage desktop = session->screenshot();
+
+    // A capture in multi mode opens the main window.
+    session->click(trayIcon.center());
+    X11Session::Window main;
+    QVERIFY2(X11Session::waitFor([&] {
+                 for (const X11Session::Window &w : session->shownWindows()) {
+                     if (w.parent.isEmpty() && w.name.startsWith(QLatin1String("Quorvane Plus"))) {
+                         main = w;
+                         return true;
+                     }
+                 }
+                 return false;
+             }),
+             "no main window");
+    QVERIFY(session->waitUntilSettled(&main));
+    const QRect frame = session->frameGeometry(main);
+
+    // The user turns to single mode: the settings dialog shows the mode the
+    // stored settings hold, and its Apply makes it the program's.
+    session->writeSettings({{QStringLiteral("EditorMode"), true}});
+    QVERIFY2(session->openTrayMenu(trayIcon.center()), "no tray menu");
+    // "&Settings..." is the fourth entry.
+    session->key(QStringLiteral("Down Down Down Down Return"));
+    X11Session::Window dialog;
+    QVERIFY2(X11Session::waitFor([&] {
+                 return session->findWindow(QStringLiteral("Quorvane v(3.0)"), &dialog) &&
+                        !childrenOf(session->shownWindows(), dialog.id).isEmpty();
+             }),
+             "no settings dialog");
+    // Apply is the rightmost of the dialog's bottom buttons.
+    session->click(childrenOf(session->shownWindows(), dialog.id).last().geometry.center());
+    QVERIFY2(X11Session::waitFor(
+                 [&] { return !session->findWindow(QStringLiteral("Quorvane v(3.0)")); }),
+             "the dialog stayed open");
+    QVERIFY(X11Session::waitFor([&] { return session->findWindow(main.name); }));
+
+    session->click(trayIcon.center());
+    QVERIFY2(X11Session::waitFor([&] {
+                 return session->toolBarButtons(QLatin1String(barName)).size() == barButtons;
+             }),
+             "no single editor with its floating bar");
+
+    // The picture as saved: the desktop as it was without the main window.
+    const QString file = session->configHome() + QStringLiteral("/capture.png");
+    session->click(session->toolBarButtons(QLatin1String(barName)).value(saveButton).center());
+    X11Session::Window save;
+    QVERIFY2(X11Session::waitFor([&] {
+                 return session->findWindow(QStringLiteral("Save screenshot to file"), &save) &&
+                        session->hasFocus(save.id);
+             }),
+             "no save dialog with the keyboard");
+    session->typeText(file);
+    session->key(QStringLiteral("Return"));
+    QImage saved;
+    QVERIFY2(X11Session::waitFor([&] {
+                 saved = QImage(file);
+                 return !saved.isNull();
+             }),
+             "nothing saved");
+    saved = saved.convertToFormat(desktop.format());
+    QCOMPARE(saved.size(), desktop.size());
+    int shown = 0;
+    const QRect area = frame & desktop.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            shown += saved.pixel(x, y) != desktop.pixel(x, y);
+    }
+    QVERIFY2(shown == 0, qPrintable(QStringLiteral("%1 pixels of the main window's place differ "
+                                                   "from the desktop")
+                                        .arg(shown)));
+
+    // The main window is back, under the editor.
+    QVERIFY(session->findWindow(main.name));
+    QCOMPARE(program->state(), QProcess::Running);
+}
+
+QTEST_GUILESS_MAIN(tst_CaptureHidesMainWindowProgram)
+#include "tst_capturehidesmainwindowprogram.moc"
