@@ -187,6 +187,76 @@ DesktopBench::Capture DesktopBench::capture(bool singleMode, bool wholeScreen, P
     return result;
 }
 
+DesktopBench::Capture DesktopBench::captureOverMainWindow()
+{
+    Capture result;
+    DesktopSession session;
+    if (!session.start(screenSize, true, true)) {
+        result.error = session.error();
+        return result;
+    }
+    XDisplay &x = session.display();
+    if (!x.takesInput()) {
+        result.error = QStringLiteral("the X server takes no client input (XTEST)");
+        return result;
+    }
+    paintDesktop(session);
+    QProcess *process = session.startQuorvane({}, {{QStringLiteral("EditorMode"), false}});
+    const qint64 pid = process->processId();
+    QRect icon;
+    QElapsedTimer wait;
+    wait.start();
+    if (pollUntil(wait, 20000, [&] { return x.trayIcon(pid, &icon); }) < 0) {
+        result.error = QStringLiteral("no tray icon within 20 s");
+        return result;
+    }
+    ProcessProbe::waitIdle(pid);
+    x.trayIcon(pid, &icon);
+    x.movePointer(icon.center());
+    x.sync();
+    QThread::msleep(100);
+    x.button(1, true);
+    x.button(1, false);
+    // The main window's own X window is somewhere below its frame.
+    xcb_window_t client = XCB_WINDOW_NONE, frame = XCB_WINDOW_NONE;
+    if (pollUntil(wait, 30000, [&] {
+            for (xcb_window_t w : x.descendants(x.root())) {
+                if (x.pid(w) == pid && x.isViewable(w) &&
+                    x.name(w).startsWith(QLatin1String("Quorvane Plus"))) {
+                    client = w;
+                    frame = x.topLevelOf(w);
+                    return true;
+                }
+            }
+            return false;
+        }) < 0) {
+        result.error = QStringLiteral("no main window from the first click");
+        return result;
+    }
+    ProcessProbe::waitIdle(pid, 500);
+    ProcessProbe::waitIdle(pid);
+    x.movePointer(icon.center());
+    x.sync();
+    QThread::msleep(100);
+
+    QElapsedTimer clock;
+    clock.start();
+    x.button(1, true);
+    x.button(1, false);
+    result.offScreenMs = pollUntil(clock, 10000, [&] { return !x.isViewable(frame); });
+    if (result.offScreenMs < 0) {
+        result.error = QStringLiteral("the main window never left the screen");
+        return result;
+    }
+    // A window manager may give the window a new frame when it comes back.
+    result.mappedMs = pollUntil(clock, 10000, [&] { return x.isViewable(client); });
+    if (result.mappedMs < 0) {
+        result.error = QStringLiteral("the main window never came back");
+        return result;
+    }
+    return result;
+}
+
 DesktopBench::Pen DesktopBench::flameshotPen()
 {
     Pen result;

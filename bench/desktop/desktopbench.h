@@ -36,6 +36,9 @@ public:
         QString error;
         double mappedMs = 0;  // click to the editor window viewable
         double paintedMs = 0; // click to the capture painted in it; 0 when not seen
+        // Click to the main window open before it off the screen (its
+        // window manager's frame no longer viewable); 0 when none was open.
+        double offScreenMs = 0;
     };
     struct Pen
     {
@@ -60,6 +63,10 @@ public:
     // main window's geometry as the whole screen first, as a user of a 4K
     // desktop would keep it; otherwise it opens where a first start puts it.
     Capture capture(bool singleMode, bool wholeScreen, Pen *pen = nullptr);
+    // A second tray click in multi mode under a window manager, the main
+    // window open with the first capture: it leaves the screen for the grab
+    // and comes back with the new one.
+    Capture captureOverMainWindow();
     // The same drag with the reference program's pencil in its capture view.
     Pen flameshotPen();
 

@@ -14,9 +14,9 @@ DesktopSession::~DesktopSession()
     m_x11.stop();
 }
 
-bool DesktopSession::start(const QSize &screen, bool quietReference)
+bool DesktopSession::start(const QSize &screen, bool quietReference, bool windowManager)
 {
-    if (!m_x11.start(screen, true)) {
+    if (!m_x11.start(screen, true, {}, windowManager)) {
         m_error = m_x11.error();
         return false;
     }

@@ -24,7 +24,8 @@ public:
 
     // `quietReference` writes the reference program's settings that keep
     // it from showing anything at start.
-    bool start(const QSize &screen, bool quietReference = true);
+    // `windowManager` runs openbox on the display.
+    bool start(const QSize &screen, bool quietReference = true, bool windowManager = false);
     QString error() const { return m_error; }
 
     X11Session &x11() { return m_x11; }

@@ -183,40 +183,74 @@ int main(int argc, char **argv)
     }
 
     const auto showCapture = [&](const DesktopBench::Capture &r) {
-        say(QStringLiteral("  editor mapped after %1 ms, capture painted after %2 ms")
-                .arg(r.mappedMs, 0, 'f', 1)
-                .arg(r.paintedMs, 0, 'f', 1));
+        if (r.offScreenMs > 0)
+            say(QStringLiteral("  main window off the screen after %1 ms, mapped again after %2 ms")
+                    .arg(r.offScreenMs, 0, 'f', 1)
+                    .arg(r.mappedMs, 0, 'f', 1));
+        else
+            say(QStringLiteral("  editor mapped after %1 ms, capture painted after %2 ms")
+                    .arg(r.mappedMs, 0, 'f', 1)
+                    .arg(r.paintedMs, 0, 'f', 1));
     };
     if (wanted("capture")) {
-        say(QStringLiteral("tray click to editor, multi mode as first started, 3840x2160 "
+        // The budget: the capture timer's 250 ms, and 50 ms for grabbing,
+        // showing and painting the picture.
+        const double budget = 300;
+        struct Scenario
+        {
+            const char *title;
+            const char *label;
+            std::function<DesktopBench::Capture()> run;
+        };
+        const Scenario scenarios[] = {
+            {"main window as first started", "main window",
+             [&] { return bench.capture(false, false); }},
+            {"single editor", "single editor", [&] { return bench.capture(true, false); }},
+        };
+        for (const Scenario &scenario : scenarios) {
+            say(QStringLiteral("tray click to capture, %1, 3840x2160 (%2 runs, median)")
+                    .arg(QLatin1String(scenario.title))
+                    .arg(runs));
+            QVector<double> mapped, painted;
+            for (int i = 0; i < runs; ++i) {
+                const DesktopBench::Capture r = scenario.run();
+                if (!r.error.isEmpty()) {
+                    fail(QStringLiteral("capture, ") + QLatin1String(scenario.label), r.error);
+                    break;
+                }
+                showCapture(r);
+                mapped.append(r.mappedMs);
+                painted.append(r.paintedMs > 0 ? r.paintedMs : 1e9);
+            }
+            if (mapped.isEmpty())
+                continue;
+            const QString what = QLatin1String(scenario.label);
+            rows.append(
+                {QStringLiteral("6. tray click to capture painted, %1, 4K (budget)").arg(what),
+                 median(painted), budget, QStringLiteral("ms"), 1.0});
+            rows.append(
+                {QStringLiteral("6. tray click to editor mapped, %1, 4K (budget)").arg(what),
+                 median(mapped), budget, QStringLiteral("ms"), 0});
+        }
+        say(QStringLiteral("second tray click, the main window open, under openbox, 3840x2160 "
                            "(%1 runs, median)")
-                .arg(runs));
-        QVector<double> mapped, painted;
-        for (int i = 0; i < runs; ++i) {
-            const DesktopBench::Capture r = bench.capture(false, false);
-            if (!r.error.isEmpty()) {
-                fail(QStringLiteral("capture"), r.error);
-                break;
-            }
-            showCapture(r);
-            mapped.append(r.mappedMs);
-            painted.append(r.paintedMs);
-        }
-        if (!mapped.isEmpty()) {
-            say(QStringLiteral("  median: mapped %1 ms, painted %2 ms")
-                    .arg(median(mapped), 0, 'f', 1)
-                    .arg(median(painted), 0, 'f', 1));
-            rows.append({QStringLiteral("6. tray click to editor mapped, 4K (budget 330 ms)"),
-                         median(mapped), 330, QStringLiteral("ms"), 1.0});
-        }
-        say(QStringLiteral("tray click to editor, single mode, 3840x2160"));
+                .arg(quick ? 1 : 3));
+        QVector<double> offScreen, back;
         for (int i = 0; i < (quick ? 1 : 3); ++i) {
-            const DesktopBench::Capture r = bench.capture(true, false);
+            const DesktopBench::Capture r = bench.captureOverMainWindow();
             if (!r.error.isEmpty()) {
-                fail(QStringLiteral("single-mode capture"), r.error);
+                fail(QStringLiteral("capture over the main window"), r.error);
                 break;
             }
             showCapture(r);
+            offScreen.append(r.offScreenMs);
+            back.append(r.mappedMs);
+        }
+        if (!offScreen.isEmpty()) {
+            rows.append({QStringLiteral("6. main window off the screen (window manager), 4K"),
+                         median(offScreen), budget, QStringLiteral("ms"), 0});
+            rows.append({QStringLiteral("6. tray click to main window mapped again, 4K"),
+                         median(back), budget, QStringLiteral("ms"), 0});
         }
     }
 

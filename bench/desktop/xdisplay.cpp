@@ -183,7 +183,8 @@ QList<xcb_window_t> XDisplay::shownTopLevels(qint64 processId)
 bool XDisplay::trayIcon(qint64 processId, QRect *where)
 {
     if (panel == XCB_WINDOW_NONE) {
-        for (xcb_window_t w : children(root())) {
+        // Under a window manager the panel lies inside its frame.
+        for (xcb_window_t w : descendants(root())) {
             if (name(w) == QLatin1String("panel")) {
                 panel = w;
                 break;
@@ -247,6 +248,17 @@ void XDisplay::showPatch(const QRect &area, QRgb color)
                       XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
     xcb_map_window(connection, window);
     sync();
+}
+
+xcb_window_t XDisplay::topLevelOf(xcb_window_t window)
+{
+    for (;;) {
+        auto r =
+            reply(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
+        if (!r || r->parent == XCB_WINDOW_NONE || r->parent == r->root)
+            return window;
+        window = r->parent;
+    }
 }
 
 void XDisplay::fakeInput(quint8 type, quint8 detail, const QPoint &at)

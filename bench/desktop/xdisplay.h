@@ -47,6 +47,9 @@ public:
     // a picture of the desktop can be told from the desktop itself.
     void setRootColor(QRgb color);
     void showPatch(const QRect &area, QRgb color);
+    // The window's ancestor that is a child of the root (a window manager's
+    // frame, or the window itself).
+    xcb_window_t topLevelOf(xcb_window_t window);
 
     void movePointer(const QPoint &to);
     void button(int number, bool press);
