@@ -13,6 +13,7 @@
 #include <QFont>
 #include <QImageWriter>
 #include <QLineEdit>
+#include <QPoint>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSize>
@@ -148,6 +149,19 @@ void tst_CStoredSettings::badValuesReadAsDefault_data()
     row("MainWindowSize", "@Size(-5 10)", QSize(640, 480));
     row("MainWindowSize", "big", QSize(640, 480));
     row("MainWindowSize", "@Size(800 600)", QSize(800, 600));
+    // At the ends of the integer range they overflowed the placement's sums.
+    row("MainWindowSize", "@Size(2147483647 600)", QSize(640, 480));
+    row("MainWindowSize", "@Size(16777215 16777215)", QSize(16777215, 16777215));
+    row("MainWindowPosition", "@Point(2147483647 2147483647)", QPoint(200, 200));
+    row("MainWindowPosition", "@Point(-2147483648 0)", QPoint(200, 200));
+    row("MainWindowPosition", "@Point(0 16777216)", QPoint(200, 200));
+    row("MainWindowPosition", "@Point(-16777215 16777215)", QPoint(-16777215, 16777215));
+    row("MainWindowPosition", "@Point(5000 -300)", QPoint(5000, -300));
+    row("MainWindowPosition", "left", QPoint(200, 200));
+    row("SettingsDialogPosition", "@Point(-2147483648 -2147483648)", QPoint());
+    row("SettingsDialogPosition", "@Point(320 240)", QPoint(320, 240));
+    row("ToolBarPosition", "@Point(2147483647 -2147483648)", QPoint(100, 100));
+    row("ToolBarPosition", "@Point(-20 700)", QPoint(-20, 700));
     row("DefaultPenColor", "no colour", QColor(Qt::red));
     row("DefaultPenColor", "#00ff00", QColor(Qt::green));
     QFont font;
