@@ -36,11 +36,11 @@ int main(int argc, char *argv[])
         rawArguments << QString::fromLocal8Bit(argv[i]);
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
 
-    // Declared first so the segment is released last, when main returns.
+    // Declared first so the marker is released last, when main returns.
     std::unique_ptr<CSingleInstance> instance;
     if (!CSingleInstance::skipsInstanceTest(argc, argv)) {
-        instance = std::make_unique<CSingleInstance>(CSingleInstance::defaultKey(
-            CCommandLineOptions::displaySession(rawArguments, environment)));
+        instance = std::make_unique<CSingleInstance>(
+            CCommandLineOptions::displaySession(rawArguments, environment));
         switch (instance->acquire()) {
         case CSingleInstance::Outcome::Acquired:
             break;
@@ -49,7 +49,7 @@ int main(int argc, char *argv[])
         case CSingleInstance::Outcome::Failed:
             std::fprintf(
                 stderr,
-                "quorvane: the single-instance segment can be neither attached nor created: %s\n",
+                "quorvane: the single-instance marker can be neither opened nor locked: %s\n",
                 qPrintable(instance->errorString()));
             return 1;
         }

@@ -341,7 +341,7 @@ CScreen::CScreen(QWidget *parent, bool singleEditor)
         setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         CWindowPlacement::restore(
             toolBar,
-            settings->value(QStringLiteral("ToolBarPosition"), QPoint(100, 100)).toPoint());
+            CStoredSettings::value(*settings, QStringLiteral("ToolBarPosition")).toPoint());
         connect(toolBar, &CMyToolBar::signal_ActionTriggered, this, &CScreen::slot_ActionTriggered);
         connect(toolBar, &CMyToolBar::signal_StartUpload, this, &CScreen::slot_StartUpload);
         connect(this, &CScreen::signal_DisableAction, toolBar, &CMyToolBar::slot_DisableAction);

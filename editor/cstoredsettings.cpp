@@ -6,11 +6,18 @@
 #include <optional>
 #include <QColor>
 #include <QFont>
+#include <QPoint>
 #include <QSettings>
 #include <QSize>
+#include <QWidget>
 #include <vector>
 
 namespace {
+
+// No window is larger than the toolkit allows, nor placed farther off than
+// that: within these bounds the placement arithmetic (a place plus a size,
+// a distance between two places) cannot overflow an int.
+constexpr int Farthest = QWIDGETSIZE_MAX;
 
 enum class Kind
 {
@@ -21,6 +28,8 @@ enum class Kind
     // "png" or "jpeg", in any case; "jpg" is taken for "jpeg".
     ImageFormat,
     Size,
+    // A window's place on the desktop.
+    Point,
     Color,
     Font
 };
@@ -56,6 +65,9 @@ const std::vector<Key> &keys()
         {QStringLiteral("WatermarkPictureFile"), Kind::String, QString()},
         {QStringLiteral("WatermarkText"), Kind::String, QString()},
         {QStringLiteral("MainWindowSize"), Kind::Size, QSize(640, 480)},
+        {QStringLiteral("MainWindowPosition"), Kind::Point, QPoint(200, 200)},
+        {QStringLiteral("SettingsDialogPosition"), Kind::Point, QPoint()},
+        {QStringLiteral("ToolBarPosition"), Kind::Point, QPoint(100, 100)},
         {QStringLiteral("DefaultPenColor"), Kind::Color, QColor(Qt::red)},
         {QStringLiteral("DefaultPenWidth"), Kind::Int, 6, 1, 50},
         {QStringLiteral("DefaultFont"), Kind::Font, QFont(QStringLiteral("Tahoma"), 30)},
@@ -145,7 +157,18 @@ QVariant checked(const Key &key, const QVariant &stored)
     }
     case Kind::Size: {
         const QSize size = stored.typeId() == QMetaType::QSize ? stored.toSize() : QSize();
-        return size.width() > 0 && size.height() > 0 ? QVariant(size) : key.fallback;
+        return size.width() > 0 && size.height() > 0 && size.width() <= Farthest &&
+                       size.height() <= Farthest
+                   ? QVariant(size)
+                   : key.fallback;
+    }
+    case Kind::Point: {
+        if (stored.typeId() != QMetaType::QPoint)
+            return key.fallback;
+        const QPoint point = stored.toPoint();
+        return qAbs(qlonglong(point.x())) <= Farthest && qAbs(qlonglong(point.y())) <= Farthest
+                   ? QVariant(point)
+                   : key.fallback;
     }
     case Kind::Color: {
         QColor color;
@@ -183,4 +206,12 @@ QVariant CStoredSettings::value(const QSettings &settings, const QString &name)
     if (!settings.contains(name))
         return key->fallback;
     return checked(*key, settings.value(name));
+}
+
+QStringList CStoredSettings::keys()
+{
+    QStringList names;
+    for (const Key &key : ::keys())
+        names << key.name;
+    return names;
 }

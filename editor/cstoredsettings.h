@@ -2,6 +2,7 @@
 #define CSTOREDSETTINGS_H
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class QSettings;
@@ -19,11 +20,14 @@ public:
     static QVariant defaultValue(const QString &key);
 
     // The stored value as the key's type (bool, int, qlonglong, QString,
-    // QSize, QColor or QFont). The default where the key is missing, is not
+    // QSize, QPoint, QColor or QFont). The default where the key is missing, is not
     // of that type, or lies outside the values the program uses;
     // ScreenshotDelayInterval is brought into its range instead. A key not
     // kept here reads as QSettings reads it.
     static QVariant value(const QSettings &settings, const QString &key);
+
+    // The keys kept here.
+    static QStringList keys();
 };
 
 #endif // CSTOREDSETTINGS_H

@@ -107,8 +107,9 @@ void CSettings::loadSettings()
     ui->spinBoxDelay->setValue(
         CStoredSettings::value(*settings, QStringLiteral("ScreenshotDelayInterval")).toInt());
 
-    CWindowPlacement::restore(this,
-                              settings->value(QStringLiteral("SettingsDialogPosition")).toPoint());
+    CWindowPlacement::restore(
+        this,
+        CStoredSettings::value(*settings, QStringLiteral("SettingsDialogPosition")).toPoint());
 
     checkNumbered(clipboardButtons(*ui),
                   CStoredSettings::value(*settings, QStringLiteral("ClipboardContent")).toInt());

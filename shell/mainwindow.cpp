@@ -151,7 +151,7 @@ void MainWindow::buildStatusBar()
 void MainWindow::restoreWindowSettings()
 {
     QPoint position =
-        settings->value(QStringLiteral("MainWindowPosition"), QPoint(200, 200)).toPoint();
+        CStoredSettings::value(*settings, QStringLiteral("MainWindowPosition")).toPoint();
     // Never larger than the screen: a size edited by hand could ask for hundreds of megabytes.
     const QSize size = CStoredSettings::value(*settings, QStringLiteral("MainWindowSize"))
                            .toSize()

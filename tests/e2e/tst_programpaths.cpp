@@ -30,6 +30,8 @@ private slots:
     void editorModeIsReadAtEachCapture();
     void localePicksTranslation_data();
     void localePicksTranslation();
+    void waylandSessionRunsOnX_data();
+    void waylandSessionRunsOnX();
 
 private:
     bool startSession(const QVariantMap &settings, bool withWindowManager = true);
@@ -580,6 +582,42 @@ void tst_ProgramPaths::localePicksTranslation()
     });
     QVERIFY2(found, qPrintable(titles.join(QLatin1String(" | "))));
     QCOMPARE(program->state(), QProcess::Running);
+}
+
+void tst_ProgramPaths::waylandSessionRunsOnX_data()
+{
+    QTest::addColumn<QStringList>("variables");
+    QTest::newRow("Wayland session") << QStringList{QStringLiteral("XDG_SESSION_TYPE=wayland")};
+    QTest::newRow("Wayland session and display")
+        << QStringList{QStringLiteral("XDG_SESSION_TYPE=wayland"),
+                       QStringLiteral("WAYLAND_DISPLAY=wayland-quorvane-test")};
+}
+
+// A Wayland session with an X server beside it: the program starts on X
+// (where it can grab the screen and dock), never trying Wayland first.
+void tst_ProgramPaths::waylandSessionRunsOnX()
+{
+    QFETCH(QStringList, variables);
+    QVERIFY(startSession({}, false));
+    QProcessEnvironment env = session->environment();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+               QStringLiteral("unix:path=/nonexistent"));
+    for (const QString &variable : variables)
+        env.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
+    // Its own process, to read what the toolkit says on the way.
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(qEnvironmentVariable("QUORVANE_BINARY"), {});
+    const auto stop = qScopeGuard([&] {
+        program.kill();
+        program.waitForFinished(5000);
+    });
+    QVERIFY(program.waitForStarted(5000));
+    QVERIFY2(waitForTrayIcon(), "the tray icon never docked");
+    QCOMPARE(program.state(), QProcess::Running);
+    // The toolkit names every platform it tries and fails on.
+    const QByteArray said = program.readAllStandardError();
+    QVERIFY2(!said.contains("wayland"), said.constData());
 }
 
 QTEST_GUILESS_MAIN(tst_ProgramPaths)

@@ -160,12 +160,23 @@ void tst_CScreenUpload::singleEditorClosedWhileUploading()
     screen->show();
     CToolAction *upload = uploadAction(screen->toolBar);
     QVERIFY(upload);
+    QSignalSpy reports(screen, &CScreen::ShowMessageInTray);
     upload->trigger();
     QTRY_VERIFY(host.headerReceived());
     QVERIFY(!upload->isEnabled());
+    QCOMPARE(reports.size(), 1);
+    // The bar goes with the editor, so only its last change can show that
+    // Upload was given back; the next editor's bar is new and enabled anyway.
+    bool givenBack = false;
+    connect(upload, &QAction::changed, upload, [&] { givenBack = upload->isEnabled(); });
     // Escape with nothing selected and no tool picked closes the editor.
     QTest::keyClick(screen, Qt::Key_Escape);
     QTRY_VERIFY(guard.isNull());
+    QVERIFY(givenBack);
+    // The upload ended with the editor and says nothing: no error balloon for
+    // a picture the user closed.
+    QTest::qWait(200);
+    QCOMPARE(reports.size(), 1);
 
     CScreen next(nullptr, true);
     next.NewImage(40, 30);

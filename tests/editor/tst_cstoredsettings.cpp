@@ -1,11 +1,18 @@
+#include "canvasfixture.h"
+#include "cdialogtexteditor.h"
+#include "cpngwriter.h"
 #include "cscreen.h"
 #include "csettings.h"
 #include "cstoredsettings.h"
+#include "cuploader.h"
+#include "cuploadreply.h"
+#include "testhttpserver.h"
 #include "testsecretstore.h"
 #include "testsettings.h"
 
 #include <QBuffer>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -13,8 +20,12 @@
 #include <QFont>
 #include <QImageWriter>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPoint>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QSize>
 #include <QSlider>
 #include <QSpinBox>
@@ -148,6 +159,19 @@ void tst_CStoredSettings::badValuesReadAsDefault_data()
     row("MainWindowSize", "@Size(-5 10)", QSize(640, 480));
     row("MainWindowSize", "big", QSize(640, 480));
     row("MainWindowSize", "@Size(800 600)", QSize(800, 600));
+    // At the ends of the integer range they overflowed the placement's sums.
+    row("MainWindowSize", "@Size(2147483647 600)", QSize(640, 480));
+    row("MainWindowSize", "@Size(16777215 16777215)", QSize(16777215, 16777215));
+    row("MainWindowPosition", "@Point(2147483647 2147483647)", QPoint(200, 200));
+    row("MainWindowPosition", "@Point(-2147483648 0)", QPoint(200, 200));
+    row("MainWindowPosition", "@Point(0 16777216)", QPoint(200, 200));
+    row("MainWindowPosition", "@Point(-16777215 16777215)", QPoint(-16777215, 16777215));
+    row("MainWindowPosition", "@Point(5000 -300)", QPoint(5000, -300));
+    row("MainWindowPosition", "left", QPoint(200, 200));
+    row("SettingsDialogPosition", "@Point(-2147483648 -2147483648)", QPoint());
+    row("SettingsDialogPosition", "@Point(320 240)", QPoint(320, 240));
+    row("ToolBarPosition", "@Point(2147483647 -2147483648)", QPoint(100, 100));
+    row("ToolBarPosition", "@Point(-20 700)", QPoint(-20, 700));
     row("DefaultPenColor", "no colour", QColor(Qt::red));
     row("DefaultPenColor", "#00ff00", QColor(Qt::green));
     QFont font;
@@ -215,18 +239,64 @@ void tst_CStoredSettings::freshStoreReadsWhatTheDialogShows()
     QCOMPARE(widget<QPushButton>(dialog, "btnTurbo")->text(),
              QStringLiteral("%1x Turbo").arg(stored("TurboMode").toInt()));
 
-    // And the readers of the program read the same on a fresh store.
-    QScopedPointer<QSettings> settings(TestSettings::open());
-    for (const char *key :
-         {"EditorMode", "OutputPixmapFormat", "OutputPixmapQuality", "cbAutoOpenBrowser",
-          "ScreenshotDelayInterval", "ClipboardContent", "Template1", "UseWatermark",
-          "WatermarkPosition", "WatermarkType", "WatermarkPictureFile", "WatermarkText", "Turbo",
-          "TurboMode", "MainWindowSize", "DefaultPenColor", "DefaultPenWidth", "DefaultFont"}) {
-        QVERIFY2(stored(key).isValid(), key);
-        QVERIFY2(CStoredSettings::value(*settings, QString::fromLatin1(key)) == stored(key), key);
-    }
+    const int quality = widget<QSlider>(dialog, "PixmapQuality")->value();
+    const int clipboardMode = checkedOf(
+        dialog, {"rbDirectLink", "rbBBLink", "rbShortLink", "rbBlogLink", "rbTeplateLink"});
+    const QString pattern = widget<QTextEdit>(dialog, "teTemplate")->toPlainText();
+    const bool opensBrowser = widget<QCheckBox>(dialog, "cbAutoOpenBrowser")->isChecked();
+
+    // And the program's own readers use the same on a fresh store: the
+    // editor's new objects and texts...
+    CScreen screen(nullptr, false);
+    screen.NewImage(64, 48);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    screen.ApplyTool(dtRectangle);
+    canvas::drag(&screen, QPoint(10, 10), QPoint(40, 30));
+    QCOMPARE(screen.objects.size(), 1);
+    QCOMPARE(screen.objects.constFirst()->penColor,
+             CStoredSettings::defaultValue(QStringLiteral("DefaultPenColor")).value<QColor>());
+    QCOMPARE(screen.objects.constFirst()->penWidth,
+             CStoredSettings::defaultValue(QStringLiteral("DefaultPenWidth")).toInt());
+    CDialogTextEditor text(nullptr);
+    QCOMPARE(widget<QPlainTextEdit>(text, "newTextEdit")->font(),
+             CStoredSettings::defaultValue(QStringLiteral("DefaultFont")).value<QFont>());
+
+    // ...and the uploader: the picture's format and quality, what reaches
+    // the clipboard and whether the browser opens.
+    TestHttpServer host;
+    const QByteArray answer = "http://127.0.0.1/v/a\\rforum\\rblog\\rhttp://127.0.0.1/s\\r"
+                              "http://127.0.0.1/a.png";
+    host.setResponse(TestHttpServer::response(answer));
+    QVERIFY(host.start());
+    const QString address = QStringLiteral("127.0.0.1:%1").arg(host.serverPort());
+    qputenv("QUORVANE_UPLOAD_HOST", address.toLatin1());
+    const auto restore = qScopeGuard([] {
+        qunsetenv("QUORVANE_UPLOAD_HOST");
+        CUploader::SetUrlOpener({});
+    });
+    QList<QUrl> opened;
+    CUploader::SetUrlOpener([&](const QUrl &url) { opened.append(url); });
+    QImage picture(64, 40, QImage::Format_RGB32);
+    picture.fill(qRgb(20, 120, 200));
+    CUploader uploader(nullptr);
+    QSignalSpy reports(&uploader, &CUploader::LinkReceived);
+    uploader.StartUpload(QPixmap::fromImage(picture));
+    QVERIFY(reports.wait(10000));
+    QVERIFY(host.request().contains(CPngWriter::encode(picture, quality)));
+    const QString clip = CUploadReply::ClipboardText(
+        clipboardMode, CUploadReply::SplitFields(CUploadReply::DecodeAnswer(answer)), pattern,
+        address);
+    QCOMPARE(QGuiApplication::clipboard()->text(), clip);
+    const bool opens = opensBrowser && CUploadReply::ModeOpensBrowser(clipboardMode) &&
+                       !CUploadReply::WebLink(clip).isEmpty();
+    QCOMPARE(opened, opens ? QList<QUrl>{CUploadReply::WebLink(clip)} : QList<QUrl>());
+
     // Nothing was written by reading.
-    QVERIFY(settings->allKeys().isEmpty());
+    QScopedPointer<QSettings> settings(TestSettings::open());
+    const QStringList written = settings->allKeys();
+    for (const QString &key : written)
+        QVERIFY2(!CStoredSettings::keys().contains(key), qPrintable(key));
 }
 
 void tst_CStoredSettings::saveQualityFollowsTheDialog_data()

@@ -361,30 +361,41 @@ void TestCSettings::storedValues()
 void TestCSettings::typedDelay_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QAbstractSpinBox::CorrectionMode>("correction");
     QTest::addColumn<int>("stored");
 
-    // The box refuses the digit that would leave its range.
-    QTest::newRow("too many nines") << "99999"
-                                    << "99" << 99;
-    QTest::newRow("smallest") << "1"
-                              << "1" << 1;
-    QTest::newRow("largest") << "100"
-                             << "100" << 100;
-    QTest::newRow("above the largest") << "101"
-                                       << "10" << 10;
-    // Below the range, or nothing typed: the box goes back to the value it
-    // had, and shows it.
-    QTest::newRow("zero") << "0"
-                          << "99" << 99;
-    QTest::newRow("emptied") << ""
-                             << "99" << 99;
+    // Whichever way the box corrects a value outside its range, what Apply
+    // stores is what the box then shows.
+    const struct
+    {
+        const char *name;
+        const char *typed;
+        int previous;
+        int nearest;
+    } rows[] = {
+        // The box refuses the digit that would leave its range.
+        {"too many nines", "99999", 99, 99},
+        {"smallest", "1", 1, 1},
+        {"largest", "100", 100, 100},
+        {"above the largest", "101", 10, 10},
+        // Below the range, or nothing typed: corrected as the box corrects.
+        {"zero", "0", 99, 1},
+        {"emptied", "", 99, 1},
+    };
+    for (const auto &row : rows) {
+        QTest::addRow("%s, to the previous value", row.name)
+            << QString::fromLatin1(row.typed) << QAbstractSpinBox::CorrectToPreviousValue
+            << row.previous;
+        QTest::addRow("%s, to the nearest value", row.name)
+            << QString::fromLatin1(row.typed) << QAbstractSpinBox::CorrectToNearestValue
+            << row.nearest;
+    }
 }
 
 void TestCSettings::typedDelay()
 {
     QFETCH(QString, typed);
-    QFETCH(QString, shown);
+    QFETCH(QAbstractSpinBox::CorrectionMode, correction);
     QFETCH(int, stored);
     storeValue(QStringLiteral("ScreenshotDelayInterval"), 7);
 
@@ -392,6 +403,7 @@ void TestCSettings::typedDelay()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto *box = widget<QSpinBox>(dialog, "spinBoxDelay");
+    box->setCorrectionMode(correction);
     // The user's first entry, then the one under test typed over it.
     for (const QString &entry : {QStringLiteral("99"), typed}) {
         box->setFocus();
@@ -400,8 +412,10 @@ void TestCSettings::typedDelay()
         QTest::keyClicks(box, entry);
     }
 
-    click(dialog, "btnApply");
-    QCOMPARE(box->cleanText(), shown);
+    // Pressed as a shortcut or an accessibility tool presses it: the box
+    // keeps the focus, so nothing has settled the text still being typed.
+    widget<QPushButton>(dialog, "btnApply")->click();
+    QCOMPARE(box->cleanText(), QString::number(stored));
     QScopedPointer<QSettings> settings(store());
     QCOMPARE(settings->value(QStringLiteral("ScreenshotDelayInterval")), QVariant(stored));
 }
