@@ -522,6 +522,10 @@ void tst_CUploader::browser_data()
     QTest::newRow("on, blanks around it") << QVariant(true) << 2 << " \t" + web + "\r\n" << true;
     QTest::newRow("on, file url after a blank")
         << QVariant(true) << 0 << " file:///etc/passwd" << false;
+    // Four of them fill most of the answer's bound; the tray shows less of
+    // it, never the clipboard.
+    QTest::newRow("on, 250 KB link")
+        << QVariant(true) << 0 << web + QString(250 * 1000, 'a') << true;
 }
 
 void tst_CUploader::browser()
