@@ -40,9 +40,8 @@ public:
     }
 
     qint64 size() const override { return total; }
-    // Qt sends a request again after some connection faults, rewinding its
-    // body for that. Once any of it has gone out the host may have taken
-    // the upload already, and a second one would store it twice.
+    // No rewind once any of it has gone out: the host may have taken the
+    // upload already, and a second one would store it twice.
     bool reset() override { return pos() == 0 && QIODevice::reset(); }
 
 protected:
