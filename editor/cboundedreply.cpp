@@ -1,13 +1,24 @@
 #include "cboundedreply.h"
 
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QIODevice>
+#include <QTcpSocket>
 
-CBoundedReply::CBoundedReply(QNetworkReply *reply, qint64 maxBytes, int deadlineMs)
-    : QObject(reply), watched(reply), limit(maxBytes)
+namespace {
+
+// Pieces small enough that the body of a large picture is never copied whole.
+constexpr qint64 pieceBytes = 64 * 1024;
+
+} // namespace
+
+CBoundedReply::CBoundedReply(const QString &host, quint16 port, const QByteArray &head,
+                             QIODevice *body, qint64 maxBytes, int deadlineMs, QObject *parent)
+    : QObject(parent), socket(new QTcpSocket(this)), requestBody(body),
+      requestHead(head + "\r\nConnection: close\r\n\r\n"), answer(maxBytes)
 {
-    // What Qt holds for us before we read it stays small as well.
-    reply->setReadBufferSize(qMin<qint64>(maxBytes + 1, 64 * 1024));
+    if (body)
+        body->setParent(this);
+    // What the socket holds for us before we read it stays small as well.
+    socket->setReadBufferSize(pieceBytes);
 
     deadline.setSingleShot(true);
     connect(&deadline, &QTimer::timeout, this, [this] { stop(TimedOut); });
@@ -15,11 +26,23 @@ CBoundedReply::CBoundedReply(QNetworkReply *reply, qint64 maxBytes, int deadline
     stall.setSingleShot(true);
     connect(&stall, &QTimer::timeout, this, [this] { stop(TimedOut); });
 
-    connect(reply, &QNetworkReply::metaDataChanged, this, &CBoundedReply::headArrived);
-    connect(reply, &QNetworkReply::readyRead, this, &CBoundedReply::readAvailable);
-    connect(reply, &QNetworkReply::uploadProgress, this, &CBoundedReply::progressed);
-    connect(reply, &QNetworkReply::downloadProgress, this, &CBoundedReply::progressed);
-    connect(reply, &QNetworkReply::finished, this, &CBoundedReply::replyFinished);
+    connect(socket, &QTcpSocket::connected, this, [this] {
+        reached = true;
+        sendMore();
+    });
+    connect(socket, &QTcpSocket::bytesWritten, this, [this] {
+        progressed();
+        sendMore();
+    });
+    connect(socket, &QTcpSocket::readyRead, this, &CBoundedReply::readAvailable);
+    connect(socket, &QTcpSocket::disconnected, this, &CBoundedReply::connectionEnded);
+    connect(socket, &QTcpSocket::errorOccurred, this, [this] {
+        // Refused, no such host: the socket says best what went wrong.
+        if (!reached)
+            failure = socket->errorString();
+        connectionEnded();
+    });
+    socket->connectToHost(host, port);
 }
 
 void CBoundedReply::setStallTimeout(int ms)
@@ -36,30 +59,20 @@ void CBoundedReply::setReadErrorBody(bool read)
     readErrorBody = read;
 }
 
-int CBoundedReply::status() const
-{
-    return watched->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-}
-
 QString CBoundedReply::errorText() const
 {
     switch (result) {
-    case ErrorStatus: {
-        const QString reason =
-            watched->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        return QString::number(status()) +
-               (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason);
-    }
+    case ErrorStatus:
+        return QString::number(answer.status()) +
+               (answer.reason().isEmpty()
+                    ? QString()
+                    : QLatin1Char(' ') + QString::fromLatin1(answer.reason()));
     case TooLong:
         return tr("The host's answer is too long.");
     case TimedOut:
         return tr("The host did not answer in time.");
     case Failed:
-        // What Qt reports when it was kept from sending a request again after
-        // the connection broke: its own text for that is "Unknown error".
-        if (watched->error() == QNetworkReply::ContentReSendError)
-            return tr("The connection to the host broke off.");
-        return watched->errorString();
+        return failure;
     case Running:
     case Answered:
         break;
@@ -67,30 +80,69 @@ QString CBoundedReply::errorText() const
     return QString();
 }
 
-void CBoundedReply::headArrived()
+void CBoundedReply::cancel()
 {
-    const int code = status();
-    if (code == 0 || result != Running)
+    result = Failed;
+    deadline.stop();
+    stall.stop();
+    socket->disconnect(this);
+    socket->abort();
+}
+
+void CBoundedReply::sendMore()
+{
+    if (result != Running || socket->state() != QAbstractSocket::ConnectedState)
         return;
-    if ((code < 200 || code > 299) && !readErrorBody) {
-        stop(ErrorStatus);
-        return;
+    if (!requestHead.isEmpty()) {
+        socket->write(requestHead);
+        requestHead.clear();
     }
-    const QVariant length = watched->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid() && length.toLongLong() > limit)
-        stop(TooLong);
+    // Only a little ahead of the connection, read in place from the body.
+    while (requestBody && !requestBody->atEnd() && socket->bytesToWrite() < 4 * pieceBytes) {
+        const QByteArray piece = requestBody->read(pieceBytes);
+        if (piece.isEmpty())
+            break;
+        socket->write(piece);
+    }
 }
 
 void CBoundedReply::readAvailable()
 {
+    while (result == Running && socket->bytesAvailable() > 0) {
+        answer.feed(socket->read(pieceBytes));
+        const bool errorStatus =
+            answer.headRead() && (answer.status() < 200 || answer.status() > 299);
+        if (errorStatus && !readErrorBody) {
+            stop(ErrorStatus);
+        } else if (answer.state() == CHttpAnswerReader::TooLong) {
+            stop(TooLong);
+        } else if (answer.state() == CHttpAnswerReader::Malformed) {
+            failure = tr("The host's answer cannot be read.");
+            stop(Failed);
+        } else if (answer.state() == CHttpAnswerReader::Complete) {
+            received = answer.body();
+            stop(errorStatus ? ErrorStatus : Answered);
+        }
+    }
+    progressed();
+}
+
+void CBoundedReply::connectionEnded()
+{
     if (result != Running)
         return;
-    // One byte past the limit is enough to know the answer is too long.
-    received += watched->read(limit + 1 - received.size());
-    if (received.size() > limit)
-        stop(TooLong);
-    else
-        progressed();
+    readAvailable();
+    if (result != Running)
+        return;
+    if (failure.isEmpty() && answer.finish() == CHttpAnswerReader::Complete) {
+        received = answer.body();
+        const int code = answer.status();
+        stop(code < 200 || code > 299 ? ErrorStatus : Answered);
+        return;
+    }
+    if (failure.isEmpty())
+        failure = tr("The connection to the host broke off.");
+    stop(Failed);
 }
 
 void CBoundedReply::progressed()
@@ -99,38 +151,18 @@ void CBoundedReply::progressed()
         stall.start();
 }
 
-void CBoundedReply::replyFinished()
-{
-    if (reported)
-        return;
-    reported = true;
-    deadline.stop();
-    stall.stop();
-    if (result == Running) {
-        if (watched->isOpen())
-            received += watched->read(limit + 1 - received.size());
-        const int code = status();
-        if (received.size() > limit)
-            result = TooLong;
-        else if (code != 0 && (code < 200 || code > 299))
-            result = ErrorStatus;
-        else if (watched->error() != QNetworkReply::NoError)
-            result = Failed;
-        else
-            result = Answered;
-    }
-    if (result != Answered && result != ErrorStatus)
-        received.clear();
-    emit finished();
-}
-
 void CBoundedReply::stop(Outcome why)
 {
     if (result != Running)
         return;
     result = why;
-    // Ends the transfer and, through finished(), the report; not from within
-    // the reply's own signals, which Qt follows with work of its own.
-    QMetaObject::invokeMethod(
-        this, [this] { watched->abort(); }, Qt::QueuedConnection);
+    deadline.stop();
+    stall.stop();
+    if (why != Answered && why != ErrorStatus)
+        received.clear();
+    // Ends the connection now, so nothing more is read, and the report once
+    // the socket's own signal has returned.
+    socket->disconnect(this);
+    socket->abort();
+    QMetaObject::invokeMethod(this, &CBoundedReply::finished, Qt::QueuedConnection);
 }

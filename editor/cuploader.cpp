@@ -12,9 +12,6 @@
 #include <QByteArrayList>
 #include <QClipboard>
 #include <QDesktopServices>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QUrl>
@@ -43,9 +40,8 @@ public:
     }
 
     qint64 size() const override { return total; }
-    // Qt sends a request again after some connection faults, rewinding its
-    // body for that. Once any of it has gone out the host may have taken
-    // the upload already, and a second one would store it twice.
+    // No rewind once any of it has gone out: the host may have taken the
+    // upload already, and a second one would store it twice.
     bool reset() override { return pos() == 0 && QIODevice::reset(); }
 
 protected:
@@ -77,8 +73,7 @@ private:
 
 CUploader::CUploader(QObject *parent)
     : QObject(parent), uploadHost(DefaultUploadHost()),
-      uploadPath(QStringLiteral("/upload_3_0.php")), imageHost(uploadHost),
-      network(new QNetworkAccessManager(this))
+      uploadPath(QStringLiteral("/upload_3_0.php")), imageHost(uploadHost)
 {}
 
 QString CUploader::DefaultUploadHost()
@@ -180,26 +175,19 @@ void CUploader::Post(const QByteArray &boundary, const QByteArray &installationK
     // The host text goes through QUrl so that only its host and port can
     // steer the connection; the path is always our own.
     const QUrl address(QStringLiteral("http://") + uploadHost);
-    QUrl url;
-    url.setScheme(QStringLiteral("http"));
-    url.setHost(address.host());
-    url.setPort(address.port(80));
-    url.setPath(uploadPath);
 
-    QNetworkRequest request(url);
-    request.setRawHeader("Host", uploadHost.toLatin1());
-    request.setRawHeader("Cache-Control", "no-cache");
-    request.setRawHeader("Accept", "*/*");
-    request.setRawHeader("User-Agent", "Quorvane uploader");
-    request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + boundary);
-    request.setRawHeader("Content-Length", QByteArray::number(body->size()));
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
+    // The host text goes out as given, but never a line break into the head.
+    QByteArray hostField = uploadHost.toLatin1();
+    hostField.removeIf([](char c) { return uchar(c) < 0x20 || c == 0x7f; });
+    const QByteArray requestHead =
+        "POST " + uploadPath.toLatin1() + " HTTP/1.1\r\nHost: " + hostField +
+        "\r\nCache-Control: no-cache\r\nAccept: */*\r\n"
+        "User-Agent: Quorvane uploader\r\n"
+        "Content-Type: multipart/form-data; boundary=" +
+        boundary + "\r\nContent-Length: " + QByteArray::number(body->size());
 
-    QNetworkReply *reply = network->post(request, body);
-    body->setParent(reply);
-    currentClient = new CBoundedReply(reply, MaxAnswerBytes, exchangeDeadline);
+    currentClient = new CBoundedReply(address.host(), quint16(address.port(80)), requestHead, body,
+                                      MaxAnswerBytes, exchangeDeadline, this);
     currentClient->setStallTimeout(transferTimeout);
     connect(currentClient, &CBoundedReply::finished, this, &CUploader::UploadFinished);
 }
@@ -214,7 +202,7 @@ void CUploader::UploadFinished()
     if (!watch)
         return;
     // Done with once read; it holds the picture it sent.
-    watch->reply()->deleteLater();
+    watch->deleteLater();
     if (watch == currentClient)
         currentClient = nullptr;
 

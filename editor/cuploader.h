@@ -8,7 +8,6 @@
 #include <QStringList>
 
 class CBoundedReply;
-class QNetworkAccessManager;
 class QUrl;
 
 // Sends a finished picture to the image host and turns the host's answer
@@ -61,7 +60,6 @@ private:
     QString uploadHost;
     QString uploadPath;
     QString imageHost;
-    QNetworkAccessManager *network = nullptr;
     int transferTimeout = 60000;
     int exchangeDeadline = 60000;
 };

@@ -2,9 +2,6 @@
 
 #include "cboundedreply.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QUrl>
 
 namespace {
@@ -15,17 +12,13 @@ int timeoutMs = 60000;
 
 } // namespace
 
-CVersionCheck::CVersionCheck(QObject *parent)
-    : QObject(parent), manager(new QNetworkAccessManager(this))
-{}
+CVersionCheck::CVersionCheck(QObject *parent) : QObject(parent) {}
 
 CVersionCheck::~CVersionCheck()
 {
     // Nobody hears of a request that ends because its owner goes away.
-    if (reply) {
-        reply->disconnect(this);
-        reply->reply()->abort();
-    }
+    if (reply)
+        reply->cancel();
 }
 
 QString CVersionCheck::hostAddress()
@@ -49,26 +42,14 @@ void CVersionCheck::start(const QString &address)
     // Only the host and the port are taken from the address; the path and
     // everything else of the request are fixed here.
     const QUrl parsed(QStringLiteral("http://") + address);
-    QUrl url;
-    url.setScheme(QStringLiteral("http"));
-    url.setHost(parsed.host());
-    url.setPort(parsed.port(80));
-    url.setPath(QString::fromLatin1(versionPath));
-
-    QNetworkRequest request(url);
-    request.setRawHeader("Host", QUrl::toAce(parsed.host()));
-    request.setHeader(QNetworkRequest::ContentLengthHeader, 0);
-    // The answer is shown as it comes, a redirect page included.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
 
     received.clear();
     failure.clear();
-    // A custom verb keeps the toolkit from adding a form content type to the
-    // empty body.
-    reply = new CBoundedReply(manager->sendCustomRequest(request, "POST", QByteArray()),
-                              MaxAnswerBytes, timeoutMs);
+    const QByteArray head = "POST " + QByteArray(versionPath) +
+                            " HTTP/1.1\r\nHost: " + QUrl::toAce(parsed.host()) +
+                            "\r\nContent-Length: 0";
+    reply = new CBoundedReply(parsed.host(), quint16(parsed.port(80)), head, nullptr,
+                              MaxAnswerBytes, timeoutMs, this);
     // An error page is shown like any answer.
     reply->setReadErrorBody(true);
     connect(reply, &CBoundedReply::finished, this, &CVersionCheck::finish);
@@ -88,12 +69,12 @@ void CVersionCheck::finish()
     bool failed = true;
     if (outcome == CBoundedReply::Answered || outcome == CBoundedReply::ErrorStatus) {
         received = reply->body();
-        // As the network client sees it: a redirect, unfollowed, is no error.
-        failed = reply->reply()->error() != QNetworkReply::NoError;
+        // A redirect, unfollowed, is no error; an error page is.
+        failed = reply->status() >= 400;
     } else {
         failure = reply->errorText();
     }
-    reply->reply()->deleteLater();
+    reply->deleteLater();
     reply = nullptr;
     emit done(failed);
 }

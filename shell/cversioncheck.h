@@ -6,7 +6,6 @@
 #include <QPointer>
 
 class CBoundedReply;
-class QNetworkAccessManager;
 
 // One request to the version-check service: a plain-HTTP POST with an empty
 // body. The answer is only collected, never examined, and only up to
@@ -43,7 +42,6 @@ signals:
 private:
     void finish();
 
-    QNetworkAccessManager *manager;
     QPointer<CBoundedReply> reply;
     QByteArray received;
     QString failure;

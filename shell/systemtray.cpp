@@ -19,6 +19,35 @@
 #include <QSettings>
 #include <QTimer>
 
+namespace {
+
+// What a balloon shows of a text. Qt lays the balloon out in one go on the
+// GUI thread, and a link of most of a megabyte, which an answer may hold,
+// held the program for seconds; the clipboard keeps the whole link.
+QString balloonText(const QString &text)
+{
+    constexpr int maxLines = 12;
+    constexpr qsizetype maxLineLength = 200;
+    const QChar ellipsis(0x2026);
+    QStringList lines;
+    qsizetype from = 0;
+    while (from <= text.size() && lines.size() < maxLines) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), from);
+        if (end < 0)
+            end = text.size();
+        if (end - from > maxLineLength)
+            lines.append(text.mid(from, maxLineLength - 1) + ellipsis);
+        else
+            lines.append(text.mid(from, end - from));
+        from = end + 1;
+    }
+    if (from <= text.size())
+        lines.append(ellipsis);
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
 SystemTray::SystemTray(QWidget *parent) : QWidget(parent)
 {
     settings = new QSettings(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane"));
@@ -166,8 +195,8 @@ void SystemTray::ShowUploadedLink(QString Link)
 void SystemTray::showBalloon(const QString &title, const QString &text,
                              QSystemTrayIcon::MessageIcon icon, int msecs)
 {
-    balloon = {title, text, msecs};
-    trayIcon->showMessage(title, text, icon, msecs);
+    balloon = {title, balloonText(text), msecs};
+    trayIcon->showMessage(title, balloon.text, icon, msecs);
 }
 
 // Everything open goes with the program; drawing not saved is asked about once.

@@ -34,7 +34,7 @@ public:
     CScreen *currentSingleEditor() const { return singleEditor; }
     MainWindow *currentExtendedEditor() const { return extendedEditor; }
     const CCommandLineOptions &options() const { return commandLine; }
-    // The balloon shown last, as it was asked for.
+    // The balloon shown last, as it was shown (a long text shortened).
     struct Balloon
     {
         QString title;

@@ -8,6 +8,10 @@
         <translation>Die Verbindung zum Server ist abgebrochen.</translation>
     </message>
     <message>
+        <source>The host&apos;s answer cannot be read.</source>
+        <translation>Die Antwort des Servers kann nicht gelesen werden.</translation>
+    </message>
+    <message>
         <source>The host&apos;s answer is too long.</source>
         <translation>Die Antwort des Servers ist zu lang.</translation>
     </message>

@@ -8,6 +8,10 @@
         <translation>Соединение с сервером прервалось.</translation>
     </message>
     <message>
+        <source>The host&apos;s answer cannot be read.</source>
+        <translation>Ответ сервера невозможно прочитать.</translation>
+    </message>
+    <message>
         <source>The host&apos;s answer is too long.</source>
         <translation>Ответ сервера слишком длинный.</translation>
     </message>

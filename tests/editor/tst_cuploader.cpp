@@ -1,13 +1,14 @@
 #include "caccountkey.h"
+#include "cboundedreply.h"
 #include "cpngwriter.h"
 #include "cuploader.h"
+#include "peakmemory.h"
 #include "testhttpserver.h"
 #include "testsecretstore.h"
 #include "testsettings.h"
 
 #include <QBuffer>
 #include <QClipboard>
-#include <QNetworkReply>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -123,6 +124,10 @@ private slots:
     void errors();
     void boundedExchange_data();
     void boundedExchange();
+    void chunkedAnswerBounded_data();
+    void chunkedAnswerBounded();
+    void framing_data();
+    void framing();
     void repliesReleased();
 
 private:
@@ -517,6 +522,10 @@ void tst_CUploader::browser_data()
     QTest::newRow("on, blanks around it") << QVariant(true) << 2 << " \t" + web + "\r\n" << true;
     QTest::newRow("on, file url after a blank")
         << QVariant(true) << 0 << " file:///etc/passwd" << false;
+    // Four of them fill most of the answer's bound; the tray shows less of
+    // it, never the clipboard.
+    QTest::newRow("on, 250 KB link")
+        << QVariant(true) << 0 << web + QString(250 * 1000, 'a') << true;
 }
 
 void tst_CUploader::browser()
@@ -730,6 +739,144 @@ void tst_CUploader::boundedExchange()
     QVERIFY(opened.isEmpty());
 }
 
+void tst_CUploader::chunkedAnswerBounded_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("piece");
+    QTest::addColumn<QByteArray>("whole");
+
+    const QByteArray ok = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const QByteArray fields = "http://127.0.0.1/v/a\\rf\\rb\\rhttp://127.0.0.1/s\\rfile";
+    const QByteArray fieldChunk = QByteArray::number(fields.size(), 16) + "\r\n" + fields + "\r\n";
+    const QByteArray piece = "10000\r\n" + QByteArray(0x10000, 'x') + "\r\n";
+    QByteArray pieces;
+    for (int i = 0; i < 32; ++i)
+        pieces += piece;
+    QTest::newRow("2 MiB in one chunk")
+        << QByteArray() << QByteArray()
+        << ok + "200000\r\n" + QByteArray(0x200000, 'x') + "\r\n0\r\n\r\n";
+    QTest::newRow("2 MiB in 64 KiB chunks")
+        << QByteArray() << QByteArray() << ok + fieldChunk + pieces + "0\r\n\r\n";
+    // As fast as the client reads, for as long as it reads.
+    QTest::newRow("endless 64 KiB chunks") << ok + fieldChunk << piece << QByteArray();
+    QTest::newRow("endless, one chunk that never ends") << ok + fieldChunk + "7fffffffffff\r\n"
+                                                        << QByteArray(0x10000, 'x') << QByteArray();
+}
+
+void tst_CUploader::chunkedAnswerBounded()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, piece);
+    QFETCH(QByteArray, whole);
+
+    QScopedPointer<QSettings> settings(TestSettings::open());
+    settings->setValue("cbAutoOpenBrowser", true);
+    settings->sync();
+    TestHttpServer server;
+    QVERIFY(server.start());
+    if (whole.isEmpty()) {
+        server.setStream(head, piece, 0);
+        // Only so that a client that never stops cannot fill the machine.
+        server.setStreamLimit(256 * 1024 * 1024);
+    } else {
+        server.setResponse(whole);
+    }
+    qputenv("QUORVANE_UPLOAD_HOST", server.address().toLatin1());
+    CUploader uploader(nullptr);
+    uploader.SetTransferTimeout(5000);
+    uploader.SetExchangeDeadline(30000);
+    QSignalSpy reports(&uploader, &CUploader::LinkReceived);
+    const PeakMemory memory;
+    uploader.StartUpload(testPicture());
+    QVERIFY(reports.wait(40000));
+    const qint64 grown = memory.growthKiB();
+    qInfo("peak memory growth %lld KiB, %lld bytes streamed", grown, server.streamed());
+
+    QCOMPARE(reports.constFirst().constFirst().toString(),
+             QStringLiteral("Error:The host's answer is too long."));
+    // The answer may take 1 MiB; the server's own buffers and the socket's
+    // come on top, but nothing that grows with what the host sends.
+    QVERIFY2(grown < 24 * 1024, qPrintable(QString::number(grown) + " KiB"));
+    QVERIFY2(server.streamed() < 16 * 1024 * 1024, qPrintable(QString::number(server.streamed())));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    QVERIFY(opened.isEmpty());
+}
+
+void tst_CUploader::framing_data()
+{
+    QTest::addColumn<QByteArray>("fields");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("accepted");
+
+    const QByteArray link = "http://0.0.0.127/v/abcdef";
+    const QByteArray answer = link + "\\rf\\rb\\rs\\rfile";
+    const QByteArray full = QByteArray::number(answer.size());
+    const QByteArray chunked =
+        QByteArray::number(answer.size(), 16) + "\r\n" + answer + "\r\n0\r\n\r\n";
+
+    QTest::newRow("one length") << "Content-Length: " + full + "\r\n" << answer << true;
+    QTest::newRow("same length twice")
+        << "Content-Length: " + full + "\r\nContent-Length: " + full + "\r\n"
+        << answer << true;
+    QTest::newRow("same length twice in one field")
+        << "Content-Length: " + full + ", " + full + "\r\n"
+        << answer << true;
+    QTest::newRow("chunked") << QByteArray("Transfer-Encoding: chunked\r\n") << chunked << true;
+    // The shorter one would make "http://0.0.0.127" of the link.
+    QTest::newRow("two lengths, shorter first")
+        << "Content-Length: 16\r\nContent-Length: " + full + "\r\n"
+        << answer << false;
+    QTest::newRow("two lengths, longer first")
+        << "Content-Length: " + full + "\r\nContent-Length: 16\r\n"
+        << answer << false;
+    QTest::newRow("two lengths in one field") << "Content-Length: 16, " + full + "\r\n"
+                                              << answer << false;
+    QTest::newRow("length, then chunked")
+        << "Content-Length: " + full + "\r\nTransfer-Encoding: chunked\r\n"
+        << chunked << false;
+    QTest::newRow("chunked, then length")
+        << QByteArray("Transfer-Encoding: chunked\r\nContent-Length: 16\r\n") << chunked << false;
+    QTest::newRow("chunked twice")
+        << QByteArray("Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n") << chunked
+        << false;
+    QTest::newRow("chunked and identity")
+        << QByteArray("Transfer-Encoding: chunked, identity\r\n") << chunked << false;
+    QTest::newRow("folded length") << "Content-Length:\r\n " + full + "\r\n" << answer << false;
+    QTest::newRow("length that is no number")
+        << QByteArray("Content-Length: 1e3\r\n") << answer << false;
+}
+
+void tst_CUploader::framing()
+{
+    QFETCH(QByteArray, fields);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, accepted);
+
+    QScopedPointer<QSettings> settings(TestSettings::open());
+    settings->setValue("cbAutoOpenBrowser", true);
+    settings->sync();
+    TestHttpServer server;
+    QVERIFY(server.start());
+    server.setResponse("HTTP/1.1 200 OK\r\n" + fields + "Connection: close\r\n\r\n" + body);
+    qputenv("QUORVANE_UPLOAD_HOST", server.address().toLatin1());
+    CUploader uploader(nullptr);
+    QSignalSpy reports(&uploader, &CUploader::LinkReceived);
+    uploader.StartUpload(testPicture());
+    QVERIFY(reports.wait(10000));
+    const QString report = reports.constFirst().constFirst().toString();
+
+    const QString link = QStringLiteral("http://0.0.0.127/v/abcdef");
+    if (accepted) {
+        QVERIFY2(report.startsWith("Link to your screenshot:\n" + link + "\n"), qPrintable(report));
+        QCOMPARE(QGuiApplication::clipboard()->text(), link);
+        QCOMPARE(opened, QList<QUrl>{QUrl(link)});
+    } else {
+        QCOMPARE(report, QStringLiteral("Error:The host's answer cannot be read."));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+        QVERIFY(opened.isEmpty());
+    }
+}
+
 void tst_CUploader::repliesReleased()
 {
     // Each upload's reply holds the picture it sent: an uploader that lives
@@ -746,7 +893,7 @@ void tst_CUploader::repliesReleased()
         QVERIFY(reports.wait(10000));
         QCOMPARE(reports.constFirst().constFirst().toString().startsWith("Error:"),
                  status.startsWith("500"));
-        QTRY_VERIFY(uploader.findChildren<QNetworkReply *>().isEmpty());
+        QTRY_VERIFY(uploader.findChildren<CBoundedReply *>().isEmpty());
     }
     QCOMPARE(catcher.requests.size(), 3);
 }

@@ -1,4 +1,5 @@
 #include "cversioncheck.h"
+#include "peakmemory.h"
 #include "testhttpserver.h"
 
 #include <QElapsedTimer>
@@ -17,6 +18,10 @@ private slots:
     void answer();
     void failure_data();
     void failure();
+    void chunkedAnswerBounded_data();
+    void chunkedAnswerBounded();
+    void framing_data();
+    void framing();
 };
 
 namespace {
@@ -185,6 +190,96 @@ void TestCVersionCheck::failure()
         QCOMPARE(check.answer(), text);
     if (kind == QLatin1String("drip"))
         QVERIFY(clock.elapsed() >= deadline - 50);
+}
+
+void TestCVersionCheck::chunkedAnswerBounded_data()
+{
+    QTest::addColumn<QByteArray>("response");
+    QTest::addColumn<QByteArray>("piece");
+
+    const QByteArray ok = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const QByteArray piece = "1000\r\n" + QByteArray(0x1000, '3') + "\r\n";
+    QByteArray pieces;
+    for (int i = 0; i < 512; ++i)
+        pieces += piece;
+    QTest::newRow("2 MiB in 4 KiB chunks") << ok + pieces + "0\r\n\r\n" << QByteArray();
+    QTest::newRow("2 MiB in one chunk")
+        << ok + "200000\r\n" + QByteArray(0x200000, '3') + "\r\n0\r\n\r\n"
+        << QByteArray();
+    // As fast as the client reads, for as long as it reads.
+    QTest::newRow("endless 64 KiB chunks") << ok << "10000\r\n" + QByteArray(0x10000, '3') + "\r\n";
+    QTest::newRow("endless one-byte chunks") << ok << QByteArray("1\r\n3\r\n").repeated(4096);
+}
+
+void TestCVersionCheck::chunkedAnswerBounded()
+{
+    QFETCH(QByteArray, response);
+    QFETCH(QByteArray, piece);
+    TestHttpServer server;
+    QVERIFY(server.start());
+    if (piece.isEmpty()) {
+        server.setResponse(response);
+    } else {
+        server.setStream(response, piece, 0);
+        // Only so that a client that never stops cannot fill the machine.
+        server.setStreamLimit(256 * 1024 * 1024);
+    }
+    CVersionCheck::setTransferTimeout(30000);
+    CVersionCheck check;
+    QSignalSpy done(&check, &CVersionCheck::done);
+    const PeakMemory memory;
+    check.start(server.address());
+    QVERIFY(done.wait(40000));
+    const qint64 grown = memory.growthKiB();
+    qInfo("peak memory growth %lld KiB, %lld bytes streamed", grown, server.streamed());
+
+    QCOMPARE(done.count(), 1);
+    QCOMPARE(done.at(0).at(0).toBool(), true);
+    QCOMPARE(check.answer(), QStringLiteral("The host's answer is too long."));
+    // 4 KiB of answer; the server's own buffers come on top, but nothing that
+    // grows with what the host sends.
+    QVERIFY2(grown < 16 * 1024, qPrintable(QString::number(grown) + " KiB"));
+    QVERIFY2(server.streamed() < 4 * 1024 * 1024, qPrintable(QString::number(server.streamed())));
+}
+
+void TestCVersionCheck::framing_data()
+{
+    QTest::addColumn<QByteArray>("fields");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("expected");
+
+    const QString unreadable = QStringLiteral("The host's answer cannot be read.");
+    QTest::newRow("same length twice") << QByteArray("Content-Length: 3\r\nContent-Length: 3\r\n")
+                                       << QByteArray("3.1") << QStringLiteral("3.1");
+    QTest::newRow("chunked") << QByteArray("Transfer-Encoding: chunked\r\n")
+                             << QByteArray("2\r\n3.\r\n1\r\n1\r\n0\r\n\r\n")
+                             << QStringLiteral("3.1");
+    QTest::newRow("two lengths") << QByteArray("Content-Length: 1\r\nContent-Length: 3\r\n")
+                                 << QByteArray("3.1") << unreadable;
+    QTest::newRow("length and chunked")
+        << QByteArray("Content-Length: 3\r\nTransfer-Encoding: chunked\r\n")
+        << QByteArray("3\r\n3.1\r\n0\r\n\r\n") << unreadable;
+    QTest::newRow("chunk size no number") << QByteArray("Transfer-Encoding: chunked\r\n")
+                                          << QByteArray("x\r\n3.1\r\n0\r\n\r\n") << unreadable;
+    QTest::newRow("chunks broken off")
+        << QByteArray("Transfer-Encoding: chunked\r\n") << QByteArray("3\r\n3.1\r\n")
+        << QStringLiteral("The connection to the host broke off.");
+}
+
+void TestCVersionCheck::framing()
+{
+    QFETCH(QByteArray, fields);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, expected);
+    TestHttpServer server;
+    QVERIFY(server.start());
+    server.setResponse("HTTP/1.1 200 OK\r\n" + fields + "Connection: close\r\n\r\n" + body);
+    CVersionCheck check;
+    QSignalSpy done(&check, &CVersionCheck::done);
+    check.start(server.address());
+    QVERIFY(done.wait(5000));
+    QCOMPARE(done.at(0).at(0).toBool(), expected != QLatin1String("3.1"));
+    QCOMPARE(check.answer(), expected);
 }
 
 QTEST_GUILESS_MAIN(TestCVersionCheck)

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -59,6 +60,8 @@ private slots:
     void settingsEntryOpensDialogOnce();
     void balloonTimeFollowsKind_data();
     void balloonTimeFollowsKind();
+    void longTextShortenedInBalloon_data();
+    void longTextShortenedInBalloon();
     void emptyGrabOpensNoEditor_data();
     void emptyGrabOpensNoEditor();
     void quitAsksAboutUnsavedDrawing_data();
@@ -413,6 +416,60 @@ void tst_SystemTray::balloonTimeFollowsKind()
     QCOMPARE(tray.lastBalloon().title, QStringLiteral("Upload"));
     QCOMPARE(tray.lastBalloon().text, text);
     QCOMPARE(tray.lastBalloon().msecs, msecs);
+}
+
+void tst_SystemTray::longTextShortenedInBalloon_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shownStart");
+    QTest::addColumn<QString>("shownEnd");
+
+    const QString notice = QStringLiteral("\n\nIt has been copied into clipboard.");
+    const QString link = QStringLiteral("http://0.0.0.127/v/") + QString(900 * 1000, 'a');
+    QTest::newRow("900 KB link") << "Link to your screenshot:\n" + link + notice
+                                 << "Link to your screenshot:\nhttp://0.0.0.127/v/aaa"
+                                 << QString(QChar(0x2026)) + notice;
+    QTest::newRow("900 KB of line breaks")
+        << "Link to your screenshot:\n" + QString(900 * 1000, '\n') + notice
+        << QStringLiteral("Link to your screenshot:\n\n") << QString(QChar(0x2026));
+    QTest::newRow("900 KB of short lines")
+        << "Link to your screenshot:\n" + QStringLiteral("a b\n").repeated(225 * 1000) + notice
+        << QStringLiteral("Link to your screenshot:\na b\n")
+        << QStringLiteral("a b\n") + QChar(0x2026);
+    const QString usual = "Link to your screenshot:\nhttp://127.0.0.1/v/abc" + notice;
+    QTest::newRow("usual link, unchanged") << usual << usual << usual;
+}
+
+void tst_SystemTray::longTextShortenedInBalloon()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shownStart);
+    QFETCH(QString, shownEnd);
+    SystemTray tray;
+    tray.ShowUploadedLink(text);
+    const QString shown = tray.lastBalloon().text;
+    QVERIFY2(shown.startsWith(shownStart), qPrintable(shown.left(80)));
+    QVERIFY2(shown.endsWith(shownEnd), qPrintable(shown.right(80)));
+    QVERIFY2(shown.size() < 3000, qPrintable(QString::number(shown.size())));
+
+    // Laid out as the balloon lays out its text on an X tray (the offscreen
+    // platform shows none): a label, measured unwrapped, then wrapped to a
+    // width. This one time is measured: no answer within the upload bound
+    // may hold the event loop past 50 ms.
+    const auto layOut = [](const QString &text) {
+        QLabel label(text);
+        const int width = qMin(label.sizeHint().width(), 400);
+        label.setWordWrap(true);
+        label.setFixedSize(width, label.heightForWidth(width));
+    };
+    // Fonts and style are loaded before the clock starts.
+    layOut(QStringLiteral("warm-up: ") + QString(300, 'a'));
+    QElapsedTimer clock;
+    clock.start();
+    layOut(shown);
+    const qint64 took = clock.elapsed();
+    qInfo("balloon text of %lld characters laid out in %lld ms", qint64(shown.size()), took);
+    QVERIFY2(took < 50, qPrintable(QString::number(took) + " ms"));
 }
 
 void tst_SystemTray::emptyGrabOpensNoEditor_data()

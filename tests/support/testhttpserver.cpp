@@ -66,6 +66,11 @@ void TestHttpServer::streamMore()
     // memory stays flat however long the client keeps reading.
     if (m_socket->bytesToWrite() > 256 * 1024)
         return;
+    if (m_streamLimit >= 0 && m_streamed >= m_streamLimit) {
+        m_streamTimer.stop();
+        m_socket->disconnectFromHost();
+        return;
+    }
     m_socket->write(m_piece);
     m_streamed += m_piece.size();
 }

@@ -37,6 +37,9 @@ public:
     // Instead of the response: writes `head`, then `piece` every
     // `intervalMs` for as long as the client listens (0: as fast as it reads).
     void setStream(const QByteArray &head, const QByteArray &piece, int intervalMs);
+    // Ends the stream (closes) once this many bytes of pieces have gone out:
+    // "endless" is this long at most, should a client read on regardless.
+    void setStreamLimit(qint64 bytes) { m_streamLimit = bytes; }
     // Instead of the response: writes `before` (may be empty) and resets the
     // connection (a TCP RST) once the request header has arrived.
     void setReset(const QByteArray &before)
@@ -65,6 +68,7 @@ private:
     QByteArray m_piece;
     QTimer m_streamTimer;
     qint64 m_streamed = 0;
+    qint64 m_streamLimit = -1;
     int m_connections = 0;
 };
 
