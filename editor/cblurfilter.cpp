@@ -18,9 +18,6 @@ namespace {
 // the steps below give the same pixels, bit for bit, from the same operations
 // done directly.
 
-// Small pictures keep blocks of up to this size, fine enough to look like
-// frosted glass once blurred.
-constexpr int SmallBlock = 24;
 // A column of 16-bit lanes sums this many rows of 8-bit channels at most.
 constexpr int LaneRows = 0xffff / 255;
 
@@ -249,7 +246,7 @@ void blurThroughScene(QPainter *painter, const QPixmap &patch, int passes)
 
 int CBlurFilter::blockSize(const QSize &size)
 {
-    return qBound(1, qMin(size.width(), size.height()) / 2, SmallBlock);
+    return qMax(1, qMin(size.width(), size.height()) / 2);
 }
 
 void CBlurFilter::pixelate(QImage &image, int block)

@@ -17,7 +17,10 @@ class CBlurFilter
 {
 public:
     // The side of the blocks for a picture of `size`: half its smaller side,
-    // so that text as high as the picture loses its shapes, up to 24 pixels.
+    // so that text that fits in the picture loses its shapes at any size
+    // (with a third, the OCR engine still reads runs of digits 96 px high;
+    // with at most 24 pixels, whole lines of 128 px), while small areas keep
+    // the fine blocks that look like frosted glass once blurred.
     static int blockSize(const QSize &size);
     // The filtered picture, of the same size and device pixel ratio; a null
     // picture stays null.

@@ -42,12 +42,16 @@ void tst_CBlurFilter::blockSize_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("block");
 
+    // Half the smaller side: text as high as the area spans two rows of
+    // blocks, text in a small area as few pixels.
     QTest::newRow("1 x 1") << QSize(1, 1) << 1;
     QTest::newRow("3 x 5") << QSize(3, 5) << 1;
     QTest::newRow("40 x 30") << QSize(40, 30) << 15;
     QTest::newRow("30 x 400") << QSize(30, 400) << 15;
-    QTest::newRow("100 x 60") << QSize(100, 60) << 24;
-    QTest::newRow("3840 x 2160") << QSize(3840, 2160) << 24;
+    QTest::newRow("100 x 60") << QSize(100, 60) << 30;
+    QTest::newRow("400 x 300") << QSize(400, 300) << 150;
+    QTest::newRow("3000 x 200") << QSize(3000, 200) << 100;
+    QTest::newRow("3840 x 2160") << QSize(3840, 2160) << 1080;
     QTest::newRow("empty") << QSize(0, 100) << 1;
 }
 

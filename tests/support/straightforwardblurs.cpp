@@ -26,10 +26,10 @@ void drawDocumentFrame(QPainter *painter, int w, int h)
     painter->drawRect(QRect(QPoint(0, 0), QPoint(w - 3, h - 3)));
 }
 
-// Half the smaller side, up to 24 pixels.
+// Half the smaller side.
 int blockSize(int width, int height)
 {
-    return std::clamp(std::min(width, height) / 2, 1, 24);
+    return std::max(1, std::min(width, height) / 2);
 }
 
 void prepare(CVectorObject *object, QPixmap *composite)
