@@ -3,8 +3,8 @@
 
 #include "cvectorsizable.h"
 
-// An area that hides what lies under it behind a pixelated, hatched and
-// blurred copy of the composed image, cut in PrepareBackground.
+// An area that hides what lies under it behind a copy of the composed image
+// cut in PrepareBackground and passed through CBlurFilter.
 class CVectorSizableBlur : public CVectorSizable
 {
 public:

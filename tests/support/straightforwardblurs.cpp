@@ -3,6 +3,7 @@
 #include "cscreen.h"
 #include "cvectorsizableblur.h"
 
+#include <algorithm>
 #include <QGraphicsBlurEffect>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
@@ -25,15 +26,31 @@ void drawDocumentFrame(QPainter *painter, int w, int h)
     painter->drawRect(QRect(QPoint(0, 0), QPoint(w - 3, h - 3)));
 }
 
-// Each block of the grid from the top left corner filled with the rounded
-// mean of its pixels, channel by channel.
+// Half the smaller side.
+int blockSize(int width, int height)
+{
+    return std::max(1, std::min(width, height) / 2);
+}
+
+void prepare(CVectorObject *object, QPixmap *composite)
+{
+    if (auto *blur = dynamic_cast<CVectorSizableBlur *>(object))
+        straightforward::prepareBackground(blur, composite);
+    else
+        object->PrepareBackground(composite);
+}
+
+} // namespace
+
+namespace straightforward {
+
 void pixelate(QImage *image, int block)
 {
     for (int top = 0; top < image->height(); top += block) {
         for (int left = 0; left < image->width(); left += block) {
             const QRect cell = QRect(left, top, block, block) & image->rect();
             const int count = cell.width() * cell.height();
-            int sums[4] = {0, 0, 0, 0};
+            qint64 sums[4] = {0, 0, 0, 0};
             for (int y = cell.top(); y <= cell.bottom(); ++y) {
                 const uchar *line = image->constScanLine(y);
                 for (int x = cell.left(); x <= cell.right(); ++x)
@@ -49,18 +66,6 @@ void pixelate(QImage *image, int block)
         }
     }
 }
-
-void prepare(CVectorObject *object, QPixmap *composite)
-{
-    if (auto *blur = dynamic_cast<CVectorSizableBlur *>(object))
-        straightforward::prepareBackground(blur, composite);
-    else
-        object->PrepareBackground(composite);
-}
-
-} // namespace
-
-namespace straightforward {
 
 void prepareBackground(CVectorSizableBlur *blur, QPixmap *composite)
 {
@@ -82,7 +87,7 @@ void prepareBackground(CVectorSizableBlur *blur, QPixmap *composite)
         image.format() != QImage::Format_ARGB32_Premultiplied)
         image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                               : QImage::Format_RGB32);
-    pixelate(&image, qBound(1, qMin(image.width(), image.height()) / 2, 24));
+    straightforward::pixelate(&image, blockSize(image.width(), image.height()));
     patch = QPixmap::fromImage(image);
 
     QPainter painter(&patch);

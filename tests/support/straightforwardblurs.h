@@ -15,6 +15,10 @@ class QPixmap;
 
 namespace straightforward {
 
+// Each block of the grid from the top left corner of a 32-bit `image` filled
+// with the rounded mean of its pixels, channel by channel.
+void pixelate(QImage *image, int block);
+
 // The patch of `blur` cut from `composite`.
 void prepareBackground(CVectorSizableBlur *blur, QPixmap *composite);
 

@@ -294,7 +294,8 @@ void tst_CVectorSizableBlur::drawing()
     QCOMPARE(fractional.pixel(60, 20), white);
 }
 
-// What the OCR engine reads in an image, in one of its page segmentation modes.
+// What the OCR engine reads in an image in one page segmentation mode, told
+// to look for digits alone: whatever it takes for a digit shows as one.
 QString tst_CVectorSizableBlur::recognized(const QImage &image, const QString &mode)
 {
     static int count = 0;
@@ -307,11 +308,46 @@ QString tst_CVectorSizableBlur::recognized(const QImage &image, const QString &m
     env.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
     ocr.setProcessEnvironment(env);
     ocr.start(QStringLiteral("tesseract"),
-              {file, QStringLiteral("stdout"), QStringLiteral("--psm"), mode});
+              {file, QStringLiteral("stdout"), QStringLiteral("--psm"), mode, QStringLiteral("-c"),
+               QStringLiteral("tessedit_char_whitelist=0123456789")});
     if (!ocr.waitForFinished(120000) || ocr.exitCode() != 0)
         return QStringLiteral("(tesseract failed: %1)")
             .arg(QString::fromLocal8Bit(ocr.readAllStandardError()));
     return QString::fromUtf8(ocr.readAllStandardOutput()).simplified();
+}
+
+// The grey levels of the picture spread so that the darkest and the lightest
+// fiftieth of `inner` (the rim left out, where the area's outline lies) span
+// the whole range, as one would try to bring out faint shapes; scaled up
+// `scale` times, as the engine reads small text best.
+static QImage stretched(const QImage &image, const QRect &inner, int scale)
+{
+    QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    QList<int> levels;
+    for (int y = inner.top(); y <= inner.bottom(); ++y)
+        for (int x = inner.left(); x <= inner.right(); ++x)
+            levels << gray.constScanLine(y)[x];
+    std::sort(levels.begin(), levels.end());
+    const int low = levels.at(levels.size() / 50),
+              high = levels.at(levels.size() - 1 - levels.size() / 50);
+    for (int y = 0; y < gray.height(); ++y) {
+        uchar *line = gray.scanLine(y);
+        for (int x = 0; x < gray.width(); ++x)
+            line[x] =
+                uchar(high > low ? qBound(0, (line[x] - low) * 255 / (high - low), 255) : 128);
+    }
+    return gray.scaled(gray.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// The number read, or a run of three of its digits or more, betrays it; a
+// digit or two the engine sees in the blocks does not.
+static bool betrays(const QString &read, const QString &digits)
+{
+    const QString found = QString(read).remove(QLatin1Char(' '));
+    for (int i = 0; i + 3 <= digits.size(); ++i)
+        if (found.contains(QStringView(digits).mid(i, 3)))
+            return true;
+    return false;
 }
 
 void tst_CVectorSizableBlur::textUnderItIsUnreadable_data()
@@ -320,7 +356,7 @@ void tst_CVectorSizableBlur::textUnderItIsUnreadable_data()
     QTest::addColumn<QColor>("paper");
     QTest::addColumn<QColor>("ink");
 
-    for (int size : {12, 16, 24, 32, 48}) {
+    for (int size : {12, 16, 24, 32, 48, 64, 96, 128, 160, 200}) {
         QTest::addRow("%d px, dark on light", size)
             << size << QColor(Qt::white) << QColor(Qt::black);
         QTest::addRow("%d px, light on dark", size)
@@ -328,11 +364,12 @@ void tst_CVectorSizableBlur::textUnderItIsUnreadable_data()
     }
 }
 
-// A card number that the OCR engine reads plainly is drawn and covered by a
-// blur area fitted closely around it (the smallest area that holds the line,
-// so the strongest test of how much one area hides): the engine, in its
-// automatic mode and in its mode that hunts for scattered text, must then
-// find none of its digits, nor any other.
+// A card number that the OCR engine reads plainly, in every mode used, is
+// drawn and covered by a blur area fitted closely around it, so that the
+// digits fill it: the strongest test of how much one area hides. In every
+// mode (a block of text, one line, scattered text), on the picture as shown
+// and with the blurred area's contrast stretched (and small text enlarged),
+// the engine then reads no three digits of it in a row.
 void tst_CVectorSizableBlur::textUnderItIsUnreadable()
 {
     QFETCH(int, pixelSize);
@@ -342,8 +379,8 @@ void tst_CVectorSizableBlur::textUnderItIsUnreadable()
         QFAIL("missing tool: tesseract (Debian tesseract-ocr)");
     QVERIFY(ocrDir.isValid());
 
-    const QString line = QStringLiteral("Account 4111 1111 1111 1111");
-    const QString digits = QStringLiteral("4111111111111111");
+    const QString line = QStringLiteral("4929 1873 5602 3647");
+    const QString digits = QString(line).remove(QLatin1Char(' '));
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(pixelSize);
     const QFontMetrics metrics(font);
@@ -357,7 +394,7 @@ void tst_CVectorSizableBlur::textUnderItIsUnreadable()
     painter.drawText(origin, line);
     painter.end();
 
-    const QString modes[] = {QStringLiteral("3"), QStringLiteral("11")};
+    const QString modes[] = {QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("11")};
     for (const QString &mode : modes) {
         const QString before = recognized(image, mode);
         QVERIFY2(
@@ -365,7 +402,7 @@ void tst_CVectorSizableBlur::textUnderItIsUnreadable()
             qPrintable(QStringLiteral("mode %1 read \"%2\" in the plain line").arg(mode, before)));
     }
 
-    const QRect area = metrics.tightBoundingRect(line).translated(origin).adjusted(-3, -3, 3, 3);
+    const QRect area = metrics.tightBoundingRect(line).translated(origin).adjusted(-2, -2, 2, 2);
     CVectorSizableBlur blur(area.topLeft(), 1, Qt::gray);
     blur.rect = QRectF(area);
     blur.state = osIdle;
@@ -373,11 +410,22 @@ void tst_CVectorSizableBlur::textUnderItIsUnreadable()
     blur.PrepareBackground(&composite);
     QVERIFY(!blur.patch.isNull());
     const QImage covered = drawn(&blur, image);
-    for (const QString &mode : modes) {
-        const QString after = recognized(covered, mode);
-        QVERIFY2(!after.contains(QRegularExpression(QStringLiteral("\\d"))),
-                 qPrintable(QStringLiteral("mode %1 read \"%2\" under the blur").arg(mode, after)));
-    }
+    const QRect inner = area.adjusted(4, 4, -4, -4);
+    const QImage enhanced = stretched(covered, inner, pixelSize < 48 ? 3 : 1);
+    const struct
+    {
+        const char *name;
+        const QImage &picture;
+    } shown[] = {{"", covered}, {", stretched", enhanced}};
+    QStringList leaks;
+    for (const auto &[name, picture] : shown)
+        for (const QString &mode : modes) {
+            const QString after = recognized(picture, mode);
+            if (betrays(after, digits))
+                leaks << QStringLiteral("mode %1%2 read \"%3\"")
+                             .arg(mode, QLatin1String(name), after);
+        }
+    QVERIFY2(leaks.isEmpty(), qPrintable(leaks.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(tst_CVectorSizableBlur)
