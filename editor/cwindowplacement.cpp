@@ -20,6 +20,23 @@ int shift(int start, int length, int need, int low, int span)
     return 0;
 }
 
+// The gap between two rectangles along both axes; 0 where they meet.
+qint64 gap(const QRect &a, const QRect &b)
+{
+    const qint64 dx =
+        qMax<qint64>(0, qMax<qint64>(qint64(b.left()) - a.right(), qint64(a.left()) - b.right()));
+    const qint64 dy =
+        qMax<qint64>(0, qMax<qint64>(qint64(b.top()) - a.bottom(), qint64(a.top()) - b.bottom()));
+    return dx + dy;
+}
+
+// The start that puts a strip of `length` inside the span, its start first
+// where it is longer.
+int inside(int start, int length, int low, int span)
+{
+    return int(qMax<qint64>(low, qMin<qint64>(start, qint64(low) + span - length)));
+}
+
 } // namespace
 
 QPoint CWindowPlacement::position(const QWidget *window)
@@ -46,6 +63,30 @@ QPoint CWindowPlacement::reachable(const QPoint &stored, const QSize &size, Corn
     const int need = qMin(UsableWidth, width);
     // The title bar stands above the contents, or at the top of the frame.
     const int top = corner == Corner::Contents ? stored.y() - TitleHeight : stored.y();
+    const int height = qMax(size.height(), 1) + (corner == Corner::Contents ? TitleHeight : 0);
+
+    // A window with nothing of it on any screen would come back as a strip
+    // at an edge: it opens whole on the nearest screen instead.
+    const QRect frame(stored.x(), top, width, height);
+    const QRect *nearest = nullptr;
+    qint64 nearestGap = 0;
+    for (const QRect &area : screens) {
+        const qint64 distance = gap(frame, area);
+        if (!distance && frame.intersects(area)) {
+            nearest = nullptr;
+            break;
+        }
+        if (!area.isEmpty() && (!nearest || distance < nearestGap)) {
+            nearest = &area;
+            nearestGap = distance;
+        }
+    }
+    if (nearest) {
+        const int x = inside(stored.x(), width, nearest->x(), nearest->width());
+        const int y = inside(top, height, nearest->y(), nearest->height());
+        return QPoint(x, corner == Corner::Contents ? y + TitleHeight : y);
+    }
+
     QPoint best = stored;
     int bestDistance = INT_MAX;
     for (const QRect &area : screens) {

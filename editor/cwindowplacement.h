@@ -40,7 +40,8 @@ public:
 
     // `stored` for a window of `size`, moved as little as needed to show a
     // usable part of its title bar inside one of `screens` (available
-    // areas); unchanged where it shows already or there is no screen.
+    // areas); unchanged where it shows already or there is no screen. A
+    // window with nothing of it on any screen goes whole onto the nearest.
     static QPoint reachable(const QPoint &stored, const QSize &size, Corner corner,
                             const QList<QRect> &screens);
     // The same for the screens of this session.

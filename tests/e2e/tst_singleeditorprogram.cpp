@@ -303,16 +303,23 @@ QImage tst_SingleEditorProgram::saveAs(const QString &fileName)
 void tst_SingleEditorProgram::rectangleDrawnAndSaved_data()
 {
     QTest::addColumn<bool>("windowManager");
-    QTest::newRow("openbox") << true;
-    QTest::newRow("no window manager") << false;
+    QTest::addColumn<int>("scale");
+    QTest::newRow("openbox") << true << 1;
+    QTest::newRow("no window manager") << false << 1;
+    // Device pixels on screen and in the file; the pointer in logical ones.
+    QTest::newRow("openbox, scaled twice") << true << 2;
 }
 
 void tst_SingleEditorProgram::rectangleDrawnAndSaved()
 {
     QFETCH(bool, windowManager);
+    QFETCH(int, scale);
     QVERIFY(startSession({}, windowManager));
     showPattern();
-    QVERIFY2(startProgram(), "the tray icon never docked");
+    QProcessEnvironment extra;
+    if (scale != 1)
+        extra.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
+    QVERIFY2(startProgram(extra), "the tray icon never docked");
     QImage grab;
     QVERIFY2(openEditor(&grab), "no editor with its floating bar");
 
@@ -320,8 +327,8 @@ void tst_SingleEditorProgram::rectangleDrawnAndSaved()
     const QRect frame(QPoint(300, 300), QPoint(600, 500));
     session->drag(frame.topLeft(), frame.bottomRight());
 
-    const QString file =
-        output.filePath(QStringLiteral("rectangle-%1.png").arg(windowManager ? "openbox" : "bare"));
+    const QString file = output.filePath(
+        QStringLiteral("rectangle-%1-%2.png").arg(windowManager ? "openbox" : "bare").arg(scale));
     const QImage saved = saveAs(file);
     QVERIFY2(!saved.isNull(), "nothing saved");
     QCOMPARE(saved.size(), grab.size());

@@ -258,12 +258,13 @@ void tst_WindowPlacementProgram::storedOffScreenOpensOnScreen()
     X11Session::Window window;
     QVERIFY2(open(kind, &window), "the window did not open");
     QVERIFY(session->waitUntilSettled(&window));
-    const QRect bar = titleBar(window);
-    QVERIFY2(reachable(window), qPrintable(QStringLiteral("title bar at %1,%2 %3x%4")
-                                               .arg(bar.x())
-                                               .arg(bar.y())
-                                               .arg(bar.width())
-                                               .arg(bar.height())));
+    // Whole on the screen, frame and all, not a strip at its edge.
+    const QRect frame = session->frameGeometry(window);
+    QVERIFY2(screenRect.contains(frame), qPrintable(QStringLiteral("frame at %1,%2 %3x%4")
+                                                        .arg(frame.x())
+                                                        .arg(frame.y())
+                                                        .arg(frame.width())
+                                                        .arg(frame.height())));
 }
 
 void tst_WindowPlacementProgram::mainWindowMovedOnlyWhenTooLittleShows_data()

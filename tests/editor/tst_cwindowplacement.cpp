@@ -46,9 +46,13 @@ void tst_CWindowPlacement::reachable_data()
     QTest::newRow("below the bottom")
         << one << QPoint(100, 771) << window << Corner::Frame << QPoint(100, 770);
     QTest::newRow("far off, below right")
-        << one << QPoint(5000, 9000) << window << Corner::Frame << QPoint(700, 770);
+        << one << QPoint(5000, 9000) << window << Corner::Frame << QPoint(160, 320);
     QTest::newRow("far off, above left")
-        << one << QPoint(-5000, -9000) << window << Corner::Frame << QPoint(-540, 0);
+        << one << QPoint(-5000, -9000) << window << Corner::Frame << QPoint(0, 0);
+    QTest::newRow("just off the right")
+        << one << QPoint(800, 100) << window << Corner::Frame << QPoint(160, 100);
+    QTest::newRow("larger than the screen, off it")
+        << one << QPoint(900, 900) << QSize(1000, 1000) << Corner::Frame << QPoint(0, 0);
     // A window narrower than the usable part must show whole across.
     QTest::newRow("narrow window, partly off")
         << one << QPoint(-10, 100) << QSize(60, 40) << Corner::Frame << QPoint(0, 100);
@@ -59,7 +63,9 @@ void tst_CWindowPlacement::reachable_data()
     QTest::newRow("contents below a whole title bar")
         << one << QPoint(100, 30) << window << Corner::Contents << QPoint(100, 30);
     QTest::newRow("contents off the bottom")
-        << one << QPoint(100, 900) << window << Corner::Contents << QPoint(100, 800);
+        << one << QPoint(100, 900) << window << Corner::Contents << QPoint(100, 320);
+    QTest::newRow("contents far off, title bar counted")
+        << one << QPoint(5000, 5000) << window << Corner::Contents << QPoint(160, 320);
 
     // Two screens of different heights side by side: the nearer one counts,
     // and a place on either is kept.
@@ -69,7 +75,9 @@ void tst_CWindowPlacement::reachable_data()
     QTest::newRow("across both screens")
         << two << QPoint(500, 100) << window << Corner::Frame << QPoint(500, 100);
     QTest::newRow("below the shorter screen")
-        << two << QPoint(1500, 500) << window << Corner::Frame << QPoint(1500, 370);
+        << two << QPoint(1500, 500) << window << Corner::Frame << QPoint(1160, 0);
+    QTest::newRow("partly below the shorter screen")
+        << two << QPoint(1500, 390) << window << Corner::Frame << QPoint(1500, 370);
     QTest::newRow("below the shorter screen, near the taller")
         << two << QPoint(760, 500) << window << Corner::Frame << QPoint(700, 500);
 
@@ -88,7 +96,7 @@ void tst_CWindowPlacement::reachable()
 }
 
 // Stored and put back, a window not shown yet comes back to the same place;
-// one stored off every screen comes back on one.
+// one stored off every screen comes back whole on one.
 void tst_CWindowPlacement::restoreUndoesPosition()
 {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -110,7 +118,7 @@ void tst_CWindowPlacement::restoreUndoesPosition()
     QWidget gone;
     gone.resize(300, 200);
     CWindowPlacement::restore(&gone, screen.bottomRight() + QPoint(4000, 4000));
-    QCOMPARE(gone.geometry().topLeft(), screen.bottomRight() + QPoint(1 - 100, 1));
+    QCOMPARE(gone.geometry().topLeft(), screen.bottomRight() + QPoint(1 - 300, 1 - 200));
 }
 
 QTEST_MAIN(tst_CWindowPlacement)
