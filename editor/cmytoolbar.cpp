@@ -97,8 +97,10 @@ CMyToolBar::~CMyToolBar() = default;
 
 void CMyToolBar::keepInside(const QRect &area)
 {
-    // The frame's size once shown, the contents' before.
-    const QRect frame = frameGeometry();
+    // The frame once shown; before, the contents at the size they will take.
+    const QRect frame = isVisible() ? frameGeometry()
+                                    : QRect(geometry().topLeft(),
+                                            testAttribute(Qt::WA_Resized) ? size() : sizeHint());
     if (!floating || area.isEmpty() || area.contains(frame))
         return;
     const QScreen *on = QGuiApplication::screenAt(frame.center());

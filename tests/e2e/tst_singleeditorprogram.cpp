@@ -139,7 +139,8 @@ private slots:
     void settingsFromTheTrayMenuReachTheNextCapture();
 
 private:
-    bool startSession(const QVariantMap &settings = {}, bool withWindowManager = true);
+    bool startSession(const QVariantMap &settings = {}, bool withWindowManager = true,
+                      const QSize &screen = QSize(1024, 768));
     // Shows the checkerboard on the desktop and returns the screen with it.
     QImage showPattern();
     bool startProgram(const QProcessEnvironment &extra = QProcessEnvironment());
@@ -181,10 +182,11 @@ void tst_SingleEditorProgram::cleanup()
     session = nullptr;
 }
 
-bool tst_SingleEditorProgram::startSession(const QVariantMap &values, bool withWindowManager)
+bool tst_SingleEditorProgram::startSession(const QVariantMap &values, bool withWindowManager,
+                                           const QSize &screen)
 {
     session = new X11Session;
-    if (!session->start(QSize(1024, 768), true, {}, withWindowManager)) {
+    if (!session->start(screen, true, {}, withWindowManager)) {
         qWarning() << session->error();
         return false;
     }
@@ -314,7 +316,8 @@ void tst_SingleEditorProgram::rectangleDrawnAndSaved()
 {
     QFETCH(bool, windowManager);
     QFETCH(int, scale);
-    QVERIFY(startSession({}, windowManager));
+    // Room for the bar at twice the size.
+    QVERIFY(startSession({}, windowManager, scale == 1 ? QSize(1024, 768) : QSize(1600, 1000)));
     showPattern();
     QProcessEnvironment extra;
     if (scale != 1)
@@ -337,10 +340,12 @@ void tst_SingleEditorProgram::rectangleDrawnAndSaved()
     for (const QPoint &p : {QPoint(450, 302), QPoint(450, 497), QPoint(302, 400), QPoint(597, 400)})
         QVERIFY2(isRed(saved.pixelColor(p)),
                  qPrintable(QStringLiteral("no red at %1,%2").arg(p.x()).arg(p.y())));
-    // ...and everything off the band is the desktop as it was grabbed.
-    QCOMPARE(differences(saved, grab, frame.adjusted(12, 12, -12, -12)), 0);
+    // ...and everything off the band, as wide as the scale makes the pen,
+    // is the desktop as it was grabbed.
+    const int band = 12 * scale;
+    QCOMPARE(differences(saved, grab, frame.adjusted(band, band, -band, -band)), 0);
     QPoint where;
-    QCOMPARE(differencesOutside(saved, grab, frame.adjusted(-12, -12, 12, 12), &where), 0);
+    QCOMPARE(differencesOutside(saved, grab, frame.adjusted(-band, -band, band, band), &where), 0);
     // The editor stays open after saving, its objects kept.
     QVERIFY(editorShown());
 }

@@ -44,6 +44,7 @@ private slots:
     void storedOffScreenOpensOnScreen();
     void mainWindowMovedOnlyWhenTooLittleShows_data();
     void mainWindowMovedOnlyWhenTooLittleShows();
+    void mainWindowOpensWholeOnAScaledScreen();
 
 private:
     bool startSession(const QSize &screen, const QVariantMap &settings);
@@ -306,6 +307,36 @@ void tst_WindowPlacementProgram::mainWindowMovedOnlyWhenTooLittleShows()
     if (!expected.isNull())
         QCOMPARE(requestedPosition(window.id), expected);
     QVERIFY(reachable(window));
+}
+
+// Never placed by the user, the main window opens whole on the screen even
+// where the scale makes its default size most of it.
+void tst_WindowPlacementProgram::mainWindowOpensWholeOnAScaledScreen()
+{
+    QVERIFY(startSession(QSize(1600, 1000), {}));
+    QProcessEnvironment scaled;
+    scaled.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    session->startProgram({}, scaled);
+    QVERIFY2(X11Session::waitFor([&] { return session->findTrayIcon(&trayIcon); }, 15000),
+             "the tray icon never docked");
+
+    session->click(trayIcon.center());
+    X11Session::Window window;
+    QVERIFY2(X11Session::waitFor([&] {
+                 for (const X11Session::Window &w : session->shownWindows()) {
+                     if (w.parent.isEmpty() && w.name.startsWith(QLatin1String("Quorvane Plus")))
+                         window = w;
+                 }
+                 return !window.id.isEmpty();
+             }),
+             "no main window");
+    QVERIFY(session->waitUntilSettled(&window));
+    const QRect frame = session->frameGeometry(window);
+    QVERIFY2(screenRect.contains(frame), qPrintable(QStringLiteral("frame at %1,%2 %3x%4")
+                                                        .arg(frame.x())
+                                                        .arg(frame.y())
+                                                        .arg(frame.width())
+                                                        .arg(frame.height())));
 }
 
 QTEST_GUILESS_MAIN(tst_WindowPlacementProgram)
