@@ -52,6 +52,8 @@ private:
     // Opens the window of that kind as a user does and waits until the
     // window manager shows it; closes it so that it stores its place.
     bool open(Kind kind, X11Session::Window *window);
+    // A tray click in the main window's mode, and the window it shows.
+    bool openMainWindow(X11Session::Window *window);
     bool close(Kind kind, const X11Session::Window &window);
     bool shown(const QString &name, X11Session::Window *window);
     // The window's title bar: the top of its frame, above its contents.
@@ -136,6 +138,18 @@ bool tst_WindowPlacementProgram::open(Kind kind, X11Session::Window *window)
     // "&Settings..." is the fourth entry.
     session->key(QStringLiteral("Down Down Down Down Return"));
     return X11Session::waitFor([&] { return shown(QLatin1String(settingsTitle), window); });
+}
+
+bool tst_WindowPlacementProgram::openMainWindow(X11Session::Window *window)
+{
+    session->click(trayIcon.center());
+    return X11Session::waitFor([&] {
+        for (const X11Session::Window &w : session->shownWindows()) {
+            if (w.parent.isEmpty() && w.name.startsWith(QLatin1String("Quorvane Plus")))
+                *window = w;
+        }
+        return !window->id.isEmpty();
+    });
 }
 
 bool tst_WindowPlacementProgram::close(Kind kind, const X11Session::Window &window)
@@ -291,16 +305,8 @@ void tst_WindowPlacementProgram::mainWindowMovedOnlyWhenTooLittleShows()
     QVERIFY(startSession(QSize(800, 800), {{QStringLiteral("MainWindowPosition"), stored}}));
     QVERIFY2(startProgram(), "the tray icon never docked");
 
-    session->click(trayIcon.center());
     X11Session::Window window;
-    QVERIFY2(X11Session::waitFor([&] {
-                 for (const X11Session::Window &w : session->shownWindows()) {
-                     if (w.parent.isEmpty() && w.name.startsWith(QLatin1String("Quorvane Plus")))
-                         window = w;
-                 }
-                 return !window.id.isEmpty();
-             }),
-             "no main window");
+    QVERIFY2(openMainWindow(&window), "no main window");
     QVERIFY(session->waitUntilSettled(&window));
     // Where the program put it, as it told the window manager: a window
     // manager may move a window further on screen by its own rules.
@@ -320,16 +326,8 @@ void tst_WindowPlacementProgram::mainWindowOpensWholeOnAScaledScreen()
     QVERIFY2(X11Session::waitFor([&] { return session->findTrayIcon(&trayIcon); }, 15000),
              "the tray icon never docked");
 
-    session->click(trayIcon.center());
     X11Session::Window window;
-    QVERIFY2(X11Session::waitFor([&] {
-                 for (const X11Session::Window &w : session->shownWindows()) {
-                     if (w.parent.isEmpty() && w.name.startsWith(QLatin1String("Quorvane Plus")))
-                         window = w;
-                 }
-                 return !window.id.isEmpty();
-             }),
-             "no main window");
+    QVERIFY2(openMainWindow(&window), "no main window");
     QVERIFY(session->waitUntilSettled(&window));
     const QRect frame = session->frameGeometry(window);
     QVERIFY2(screenRect.contains(frame), qPrintable(QStringLiteral("frame at %1,%2 %3x%4")
