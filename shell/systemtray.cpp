@@ -31,8 +31,8 @@ namespace {
 void showOverDesktop(CScreen *editor)
 {
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
-    // The canvas asks for the picture's size, which is the desktop's in
-    // device pixels, larger on a scaled screen.
+    // The canvas asks for the picture's size and a border, counting device
+    // pixels as logical ones on a scaled screen: the desktop's size holds.
     editor->setMinimumSize(desktop.size());
     editor->setMaximumSize(desktop.size());
     editor->setGeometry(desktop);
