@@ -6,18 +6,29 @@
 
 #include <QActionGroup>
 #include <QColorDialog>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMenu>
+#include <QScreen>
 #include <QSettings>
+#include <QTimer>
 #include <QToolButton>
 
 CMyToolBar::CMyToolBar(QWidget *parent, bool floating)
     : QToolBar(parent),
-      settings(new QSettings(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane"), this))
+      settings(new QSettings(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane"), this)),
+      floating(floating)
 {
     if (floating) {
-        setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+        // No minimize button: a window manager minimizes the windows a tool
+        // window belongs to with it, and the frameless editor has no way
+        // back from there.
+        setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                       Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
         setFloatable(true);
+        if (parent)
+            parent->installEventFilter(this);
     }
     setWindowTitle(tr("Quorvane Plus - Tool bar"));
 
@@ -83,6 +94,48 @@ CMyToolBar::CMyToolBar(QWidget *parent, bool floating)
 }
 
 CMyToolBar::~CMyToolBar() = default;
+
+void CMyToolBar::keepInside(const QRect &area)
+{
+    // The frame once shown; before, the contents at the size they will take.
+    const QRect frame = isVisible() ? frameGeometry()
+                                    : QRect(geometry().topLeft(),
+                                            testAttribute(Qt::WA_Resized) ? size() : sizeHint());
+    if (!floating || area.isEmpty() || area.contains(frame))
+        return;
+    const QScreen *on = QGuiApplication::screenAt(frame.center());
+    const QRect home = on ? on->geometry() : area;
+    QPoint at = area.topLeft() + (frame.topLeft() - home.topLeft());
+    at.setX(qBound(area.left(), at.x(), qMax(area.left(), area.right() + 1 - frame.width())));
+    at.setY(qBound(area.top(), at.y(), qMax(area.top(), area.bottom() + 1 - frame.height())));
+    move(at);
+}
+
+bool CMyToolBar::eventFilter(QObject *watched, QEvent *event)
+{
+    // The editor the bar floats beside has no frame to bring it back from
+    // the task bar: minimized some other way, it comes back at once.
+    if (event->type() == QEvent::WindowStateChange && watched == parent()) {
+        auto *editor = static_cast<QWidget *>(watched);
+        if (editor->isMinimized())
+            QTimer::singleShot(0, editor, [editor] {
+                if (editor->isMinimized())
+                    editor->setWindowState(editor->windowState() & ~Qt::WindowMinimized);
+            });
+    }
+    return QToolBar::eventFilter(watched, event);
+}
+
+void CMyToolBar::changeEvent(QEvent *event)
+{
+    // Nor may the bar be lost: the tools are on it.
+    if (event->type() == QEvent::WindowStateChange && floating && isMinimized())
+        QTimer::singleShot(0, this, [this] {
+            if (isMinimized())
+                setWindowState(windowState() & ~Qt::WindowMinimized);
+        });
+    QToolBar::changeEvent(event);
+}
 
 void CMyToolBar::addTools(QActionGroup *group, std::initializer_list<DrawTools> types)
 {

@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <QColor>
+#include <QRect>
 #include <QToolBar>
 
 class QAction;
@@ -27,6 +28,10 @@ public:
     // lists it in its Edit menu.
     QActionGroup *toolGroup;
 
+    // Puts the floating bar whole inside `area` (a monitor's available
+    // part) where it isn't already, at its place relative to the area.
+    void keepInside(const QRect &area);
+
 signals:
     void signal_ActionTriggered(DrawTools TriggeredTool);
     void signal_StartUpload();
@@ -40,6 +45,10 @@ public slots:
     void slot_ToolButtonClick();
     void slot_ToolButtonShapesActionClicked(QAction *Action);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
 private:
     void addTools(QActionGroup *group, std::initializer_list<DrawTools> types);
     void addGroupSeparator(QActionGroup *group);
@@ -49,6 +58,7 @@ private:
     QActionGroup *shapeGroup;
     QToolButton *shapesButton = nullptr;
     QSettings *settings;
+    bool floating = false;
 };
 
 #endif // CMYTOOLBAR_H

@@ -1,9 +1,11 @@
 #include "cwindowplacement.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -20,6 +22,32 @@ int shift(int start, int length, int need, int low, int span)
     return 0;
 }
 
+// The gap between two rectangles along both axes; 0 where they meet.
+qint64 gap(const QRect &a, const QRect &b)
+{
+    const qint64 dx =
+        qMax<qint64>(0, qMax<qint64>(qint64(b.left()) - a.right(), qint64(a.left()) - b.right()));
+    const qint64 dy =
+        qMax<qint64>(0, qMax<qint64>(qint64(b.top()) - a.bottom(), qint64(a.top()) - b.bottom()));
+    return dx + dy;
+}
+
+// The start that puts a strip of `length` inside the span, its start first
+// where it is longer.
+int inside(int start, int length, int low, int span)
+{
+    return int(qMax<qint64>(low, qMin<qint64>(start, qint64(low) + span - length)));
+}
+
+QList<QRect> availableAreas()
+{
+    QList<QRect> areas;
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    for (const QScreen *screen : screens)
+        areas.append(screen->availableGeometry());
+    return areas;
+}
+
 } // namespace
 
 QPoint CWindowPlacement::position(const QWidget *window)
@@ -31,6 +59,10 @@ QPoint CWindowPlacement::position(const QWidget *window)
 void CWindowPlacement::restore(QWidget *window, const QPoint &stored)
 {
     const bool resized = window->testAttribute(Qt::WA_Resized);
+    // The size it will show at: style and layout known.
+    window->ensurePolished();
+    if (window->layout())
+        window->layout()->activate();
     const QSize size = resized ? window->size() : window->sizeHint();
     // setGeometry() places the contents whatever the window is made of yet,
     // where move() places the frame's corner whenever the frame is known.
@@ -46,6 +78,18 @@ QPoint CWindowPlacement::reachable(const QPoint &stored, const QSize &size, Corn
     const int need = qMin(UsableWidth, width);
     // The title bar stands above the contents, or at the top of the frame.
     const int top = corner == Corner::Contents ? stored.y() - TitleHeight : stored.y();
+
+    // A window with nothing of it on any screen would come back as a strip
+    // at an edge: it opens whole on the nearest screen instead, frame and all.
+    const QPoint frameCorner =
+        corner == Corner::Contents ? stored - QPoint(BorderWidth, TitleHeight) : stored;
+    const QRect frame(frameCorner, QSize(width, qMax(size.height(), 1)) +
+                                       QSize(2 * BorderWidth, TitleHeight + BorderWidth));
+    if (!screens.isEmpty() && std::none_of(screens.begin(), screens.end(), [&](const QRect &area) {
+            return area.intersects(frame);
+        }))
+        return whole(stored, size, corner, screens);
+
     QPoint best = stored;
     int bestDistance = INT_MAX;
     for (const QRect &area : screens) {
@@ -66,9 +110,34 @@ QPoint CWindowPlacement::reachable(const QPoint &stored, const QSize &size, Corn
 
 QPoint CWindowPlacement::reachable(const QPoint &stored, const QSize &size, Corner corner)
 {
-    QList<QRect> areas;
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    for (const QScreen *screen : screens)
-        areas.append(screen->availableGeometry());
-    return reachable(stored, size, corner, areas);
+    return reachable(stored, size, corner, availableAreas());
+}
+
+QPoint CWindowPlacement::whole(const QPoint &stored, const QSize &size, Corner corner,
+                               const QList<QRect> &screens)
+{
+    const QPoint frameCorner =
+        corner == Corner::Contents ? stored - QPoint(BorderWidth, TitleHeight) : stored;
+    const QSize frameSize =
+        size.expandedTo(QSize(1, 1)) + QSize(2 * BorderWidth, TitleHeight + BorderWidth);
+    const QRect *nearest = nullptr;
+    qint64 nearestGap = 0;
+    for (const QRect &area : screens) {
+        const qint64 distance = gap(QRect(frameCorner, frameSize), area);
+        if (!area.isEmpty() && (!nearest || distance < nearestGap)) {
+            nearest = &area;
+            nearestGap = distance;
+        }
+    }
+    if (!nearest)
+        return stored;
+    const QPoint placed(
+        inside(frameCorner.x(), frameSize.width(), nearest->x(), nearest->width()),
+        inside(frameCorner.y(), frameSize.height(), nearest->y(), nearest->height()));
+    return placed + (stored - frameCorner);
+}
+
+QPoint CWindowPlacement::whole(const QPoint &stored, const QSize &size, Corner corner)
+{
+    return whole(stored, size, corner, availableAreas());
 }

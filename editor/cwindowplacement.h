@@ -24,6 +24,8 @@ public:
     // show on one screen.
     static constexpr int TitleHeight = 30;
     static constexpr int UsableWidth = 100;
+    // The frame's border beside and below the contents, at most.
+    static constexpr int BorderWidth = 8;
 
     // The corner of the window a point gives.
     enum class Corner
@@ -40,11 +42,19 @@ public:
 
     // `stored` for a window of `size`, moved as little as needed to show a
     // usable part of its title bar inside one of `screens` (available
-    // areas); unchanged where it shows already or there is no screen.
+    // areas); unchanged where it shows already or there is no screen. A
+    // window with nothing of it on any screen goes whole onto the nearest.
     static QPoint reachable(const QPoint &stored, const QSize &size, Corner corner,
                             const QList<QRect> &screens);
     // The same for the screens of this session.
     static QPoint reachable(const QPoint &stored, const QSize &size, Corner corner);
+
+    // `stored` for a window of `size` moved as little as needed to put it
+    // whole, frame and all, on the nearest of `screens`, its top left kept
+    // where it is larger: for a place the user never chose.
+    static QPoint whole(const QPoint &stored, const QSize &size, Corner corner,
+                        const QList<QRect> &screens);
+    static QPoint whole(const QPoint &stored, const QSize &size, Corner corner);
 };
 
 #endif // CWINDOWPLACEMENT_H

@@ -161,6 +161,10 @@ void MainWindow::restoreWindowSettings()
     slot_PenWidthChanged(
         CStoredSettings::value(*settings, QStringLiteral("DefaultPenWidth")).toInt());
 
+    // A place never stored is ours: whole on the screen, however large the
+    // scale makes the default size.
+    if (!settings->contains(QStringLiteral("MainWindowPosition")))
+        position = CWindowPlacement::whole(position, size, CWindowPlacement::Corner::Frame);
     // The frame's corner, as stored: the window is not made yet. Moved only
     // where too little of it would show, as with a screen gone.
     move(CWindowPlacement::reachable(position, size, CWindowPlacement::Corner::Frame));

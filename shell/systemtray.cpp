@@ -1,6 +1,7 @@
 #include "systemtray.h"
 
 #include "cdesktopgrabber.h"
+#include "cmytoolbar.h"
 #include "cscreen.h"
 #include "csettings.h"
 #include "cstoredsettings.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QImageReader>
 #include <QMenu>
@@ -44,6 +46,29 @@ QString balloonText(const QString &text)
     if (from <= text.size())
         lines.append(ellipsis);
     return lines.join(QLatin1Char('\n'));
+}
+
+// The capture view over the desktop it shows, each pixel over the place it
+// was taken from: a frameless window of the desktop's geometry, above the
+// panels. "Maximized" would be each window manager's own idea (some keep a
+// window of the desktop's size off its origin, some leave the panels above
+// it), and "full screen" one monitor of several.
+void showOverDesktop(CScreen *editor)
+{
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    // The canvas asks for the picture's size and a border, counting device
+    // pixels as logical ones on a scaled screen: the desktop's size holds.
+    editor->setMinimumSize(desktop.size());
+    editor->setMaximumSize(desktop.size());
+    editor->setGeometry(desktop);
+    // The bar on the monitor where the capture was asked for.
+    if (auto *bar = editor->findChild<CMyToolBar *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (const QScreen *here = QGuiApplication::screenAt(QCursor::pos()))
+            bar->keepInside(here->availableGeometry());
+    }
+    editor->show();
+    editor->raise();
+    editor->activateWindow();
 }
 
 } // namespace
@@ -331,7 +356,7 @@ void SystemTray::slot_OpenSceenShotEditor()
         if (hiddenForCapture)
             bringToFront(hiddenForCapture);
         if (grabbed) {
-            editor->showMaximized();
+            showOverDesktop(editor);
         } else {
             if (fresh)
                 delete editor;

@@ -139,7 +139,8 @@ private slots:
     void settingsFromTheTrayMenuReachTheNextCapture();
 
 private:
-    bool startSession(const QVariantMap &settings = {}, bool withWindowManager = true);
+    bool startSession(const QVariantMap &settings = {}, bool withWindowManager = true,
+                      const QSize &screen = QSize(1024, 768));
     // Shows the checkerboard on the desktop and returns the screen with it.
     QImage showPattern();
     bool startProgram(const QProcessEnvironment &extra = QProcessEnvironment());
@@ -181,10 +182,11 @@ void tst_SingleEditorProgram::cleanup()
     session = nullptr;
 }
 
-bool tst_SingleEditorProgram::startSession(const QVariantMap &values, bool withWindowManager)
+bool tst_SingleEditorProgram::startSession(const QVariantMap &values, bool withWindowManager,
+                                           const QSize &screen)
 {
     session = new X11Session;
-    if (!session->start(QSize(1024, 768), true, {}, withWindowManager)) {
+    if (!session->start(screen, true, {}, withWindowManager)) {
         qWarning() << session->error();
         return false;
     }
@@ -303,16 +305,24 @@ QImage tst_SingleEditorProgram::saveAs(const QString &fileName)
 void tst_SingleEditorProgram::rectangleDrawnAndSaved_data()
 {
     QTest::addColumn<bool>("windowManager");
-    QTest::newRow("openbox") << true;
-    QTest::newRow("no window manager") << false;
+    QTest::addColumn<int>("scale");
+    QTest::newRow("openbox") << true << 1;
+    QTest::newRow("no window manager") << false << 1;
+    // Device pixels on screen and in the file; the pointer in logical ones.
+    QTest::newRow("openbox, scaled twice") << true << 2;
 }
 
 void tst_SingleEditorProgram::rectangleDrawnAndSaved()
 {
     QFETCH(bool, windowManager);
-    QVERIFY(startSession({}, windowManager));
+    QFETCH(int, scale);
+    // Room for the bar at twice the size.
+    QVERIFY(startSession({}, windowManager, scale == 1 ? QSize(1024, 768) : QSize(1600, 1000)));
     showPattern();
-    QVERIFY2(startProgram(), "the tray icon never docked");
+    QProcessEnvironment extra;
+    if (scale != 1)
+        extra.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
+    QVERIFY2(startProgram(extra), "the tray icon never docked");
     QImage grab;
     QVERIFY2(openEditor(&grab), "no editor with its floating bar");
 
@@ -320,8 +330,8 @@ void tst_SingleEditorProgram::rectangleDrawnAndSaved()
     const QRect frame(QPoint(300, 300), QPoint(600, 500));
     session->drag(frame.topLeft(), frame.bottomRight());
 
-    const QString file =
-        output.filePath(QStringLiteral("rectangle-%1.png").arg(windowManager ? "openbox" : "bare"));
+    const QString file = output.filePath(
+        QStringLiteral("rectangle-%1-%2.png").arg(windowManager ? "openbox" : "bare").arg(scale));
     const QImage saved = saveAs(file);
     QVERIFY2(!saved.isNull(), "nothing saved");
     QCOMPARE(saved.size(), grab.size());
@@ -330,10 +340,12 @@ void tst_SingleEditorProgram::rectangleDrawnAndSaved()
     for (const QPoint &p : {QPoint(450, 302), QPoint(450, 497), QPoint(302, 400), QPoint(597, 400)})
         QVERIFY2(isRed(saved.pixelColor(p)),
                  qPrintable(QStringLiteral("no red at %1,%2").arg(p.x()).arg(p.y())));
-    // ...and everything off the band is the desktop as it was grabbed.
-    QCOMPARE(differences(saved, grab, frame.adjusted(12, 12, -12, -12)), 0);
+    // ...and everything off the band, as wide as the scale makes the pen,
+    // is the desktop as it was grabbed.
+    const int band = 12 * scale;
+    QCOMPARE(differences(saved, grab, frame.adjusted(band, band, -band, -band)), 0);
     QPoint where;
-    QCOMPARE(differencesOutside(saved, grab, frame.adjusted(-12, -12, 12, 12), &where), 0);
+    QCOMPARE(differencesOutside(saved, grab, frame.adjusted(-band, -band, band, band), &where), 0);
     // The editor stays open after saving, its objects kept.
     QVERIFY(editorShown());
 }

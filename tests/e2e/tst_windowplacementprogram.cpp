@@ -44,6 +44,7 @@ private slots:
     void storedOffScreenOpensOnScreen();
     void mainWindowMovedOnlyWhenTooLittleShows_data();
     void mainWindowMovedOnlyWhenTooLittleShows();
+    void mainWindowOpensWholeOnAScaledScreen();
 
 private:
     bool startSession(const QSize &screen, const QVariantMap &settings);
@@ -51,6 +52,8 @@ private:
     // Opens the window of that kind as a user does and waits until the
     // window manager shows it; closes it so that it stores its place.
     bool open(Kind kind, X11Session::Window *window);
+    // A tray click in the main window's mode, and the window it shows.
+    bool openMainWindow(X11Session::Window *window);
     bool close(Kind kind, const X11Session::Window &window);
     bool shown(const QString &name, X11Session::Window *window);
     // The window's title bar: the top of its frame, above its contents.
@@ -135,6 +138,18 @@ bool tst_WindowPlacementProgram::open(Kind kind, X11Session::Window *window)
     // "&Settings..." is the fourth entry.
     session->key(QStringLiteral("Down Down Down Down Return"));
     return X11Session::waitFor([&] { return shown(QLatin1String(settingsTitle), window); });
+}
+
+bool tst_WindowPlacementProgram::openMainWindow(X11Session::Window *window)
+{
+    session->click(trayIcon.center());
+    return X11Session::waitFor([&] {
+        for (const X11Session::Window &w : session->shownWindows()) {
+            if (w.parent.isEmpty() && w.name.startsWith(QLatin1String("Quorvane Plus")))
+                *window = w;
+        }
+        return !window->id.isEmpty();
+    });
 }
 
 bool tst_WindowPlacementProgram::close(Kind kind, const X11Session::Window &window)
@@ -258,12 +273,13 @@ void tst_WindowPlacementProgram::storedOffScreenOpensOnScreen()
     X11Session::Window window;
     QVERIFY2(open(kind, &window), "the window did not open");
     QVERIFY(session->waitUntilSettled(&window));
-    const QRect bar = titleBar(window);
-    QVERIFY2(reachable(window), qPrintable(QStringLiteral("title bar at %1,%2 %3x%4")
-                                               .arg(bar.x())
-                                               .arg(bar.y())
-                                               .arg(bar.width())
-                                               .arg(bar.height())));
+    // Whole on the screen, frame and all, not a strip at its edge.
+    const QRect frame = session->frameGeometry(window);
+    QVERIFY2(screenRect.contains(frame), qPrintable(QStringLiteral("frame at %1,%2 %3x%4")
+                                                        .arg(frame.x())
+                                                        .arg(frame.y())
+                                                        .arg(frame.width())
+                                                        .arg(frame.height())));
 }
 
 void tst_WindowPlacementProgram::mainWindowMovedOnlyWhenTooLittleShows_data()
@@ -289,22 +305,36 @@ void tst_WindowPlacementProgram::mainWindowMovedOnlyWhenTooLittleShows()
     QVERIFY(startSession(QSize(800, 800), {{QStringLiteral("MainWindowPosition"), stored}}));
     QVERIFY2(startProgram(), "the tray icon never docked");
 
-    session->click(trayIcon.center());
     X11Session::Window window;
-    QVERIFY2(X11Session::waitFor([&] {
-                 for (const X11Session::Window &w : session->shownWindows()) {
-                     if (w.parent.isEmpty() && w.name.startsWith(QLatin1String("Quorvane Plus")))
-                         window = w;
-                 }
-                 return !window.id.isEmpty();
-             }),
-             "no main window");
+    QVERIFY2(openMainWindow(&window), "no main window");
     QVERIFY(session->waitUntilSettled(&window));
     // Where the program put it, as it told the window manager: a window
     // manager may move a window further on screen by its own rules.
     if (!expected.isNull())
         QCOMPARE(requestedPosition(window.id), expected);
     QVERIFY(reachable(window));
+}
+
+// Never placed by the user, the main window opens whole on the screen even
+// where the scale makes its default size most of it.
+void tst_WindowPlacementProgram::mainWindowOpensWholeOnAScaledScreen()
+{
+    QVERIFY(startSession(QSize(1600, 1000), {}));
+    QProcessEnvironment scaled;
+    scaled.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    session->startProgram({}, scaled);
+    QVERIFY2(X11Session::waitFor([&] { return session->findTrayIcon(&trayIcon); }, 15000),
+             "the tray icon never docked");
+
+    X11Session::Window window;
+    QVERIFY2(openMainWindow(&window), "no main window");
+    QVERIFY(session->waitUntilSettled(&window));
+    const QRect frame = session->frameGeometry(window);
+    QVERIFY2(screenRect.contains(frame), qPrintable(QStringLiteral("frame at %1,%2 %3x%4")
+                                                        .arg(frame.x())
+                                                        .arg(frame.y())
+                                                        .arg(frame.width())
+                                                        .arg(frame.height())));
 }
 
 QTEST_GUILESS_MAIN(tst_WindowPlacementProgram)

@@ -14,6 +14,8 @@ class tst_CWindowPlacement : public QObject
 private slots:
     void reachable_data();
     void reachable();
+    void whole_data();
+    void whole();
     void restoreUndoesPosition();
 };
 
@@ -46,9 +48,13 @@ void tst_CWindowPlacement::reachable_data()
     QTest::newRow("below the bottom")
         << one << QPoint(100, 771) << window << Corner::Frame << QPoint(100, 770);
     QTest::newRow("far off, below right")
-        << one << QPoint(5000, 9000) << window << Corner::Frame << QPoint(700, 770);
+        << one << QPoint(5000, 9000) << window << Corner::Frame << QPoint(144, 282);
     QTest::newRow("far off, above left")
-        << one << QPoint(-5000, -9000) << window << Corner::Frame << QPoint(-540, 0);
+        << one << QPoint(-5000, -9000) << window << Corner::Frame << QPoint(0, 0);
+    QTest::newRow("just off the right")
+        << one << QPoint(800, 100) << window << Corner::Frame << QPoint(144, 100);
+    QTest::newRow("larger than the screen, off it")
+        << one << QPoint(900, 900) << QSize(1000, 1000) << Corner::Frame << QPoint(0, 0);
     // A window narrower than the usable part must show whole across.
     QTest::newRow("narrow window, partly off")
         << one << QPoint(-10, 100) << QSize(60, 40) << Corner::Frame << QPoint(0, 100);
@@ -59,7 +65,9 @@ void tst_CWindowPlacement::reachable_data()
     QTest::newRow("contents below a whole title bar")
         << one << QPoint(100, 30) << window << Corner::Contents << QPoint(100, 30);
     QTest::newRow("contents off the bottom")
-        << one << QPoint(100, 900) << window << Corner::Contents << QPoint(100, 800);
+        << one << QPoint(100, 900) << window << Corner::Contents << QPoint(100, 312);
+    QTest::newRow("contents far off, title bar counted")
+        << one << QPoint(5000, 5000) << window << Corner::Contents << QPoint(152, 312);
 
     // Two screens of different heights side by side: the nearer one counts,
     // and a place on either is kept.
@@ -69,7 +77,9 @@ void tst_CWindowPlacement::reachable_data()
     QTest::newRow("across both screens")
         << two << QPoint(500, 100) << window << Corner::Frame << QPoint(500, 100);
     QTest::newRow("below the shorter screen")
-        << two << QPoint(1500, 500) << window << Corner::Frame << QPoint(1500, 370);
+        << two << QPoint(1500, 500) << window << Corner::Frame << QPoint(1144, 0);
+    QTest::newRow("partly below the shorter screen")
+        << two << QPoint(1500, 390) << window << Corner::Frame << QPoint(1500, 370);
     QTest::newRow("below the shorter screen, near the taller")
         << two << QPoint(760, 500) << window << Corner::Frame << QPoint(700, 500);
 
@@ -87,8 +97,42 @@ void tst_CWindowPlacement::reachable()
     QCOMPARE(CWindowPlacement::reachable(stored, size, corner, screens), expected);
 }
 
+void tst_CWindowPlacement::whole_data()
+{
+    QTest::addColumn<QList<QRect>>("screens");
+    QTest::addColumn<QPoint>("contents");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("expected");
+
+    // The default place on a screen of 800 x 500, as a scale of 2 makes
+    // 1600 x 1000; the frame counted around the contents.
+    const QList<QRect> small{QRect(0, 0, 800, 500)};
+    QTest::newRow("fits where it is")
+        << small << QPoint(100, 40) << QSize(640, 400) << QPoint(100, 40);
+    QTest::newRow("over the bottom right")
+        << small << QPoint(200, 200) << QSize(640, 400) << QPoint(152, 92);
+    QTest::newRow("larger than the screen")
+        << small << QPoint(200, 200) << QSize(900, 600) << QPoint(8, 30);
+    // Off every monitor, between two: onto the nearer one.
+    const QList<QRect> below{QRect(0, 0, 1280, 800), QRect(200, 800, 1024, 768)};
+    QTest::newRow("beside the lower monitor")
+        << below << QPoint(1300, 1200) << QSize(640, 480) << QPoint(576, 1080);
+    QTest::newRow("no screen") << QList<QRect>() << QPoint(200, 200) << QSize(640, 480)
+                               << QPoint(200, 200);
+}
+
+void tst_CWindowPlacement::whole()
+{
+    QFETCH(QList<QRect>, screens);
+    QFETCH(QPoint, contents);
+    QFETCH(QSize, size);
+    QFETCH(QPoint, expected);
+    QCOMPARE(CWindowPlacement::whole(contents, size, CWindowPlacement::Corner::Contents, screens),
+             expected);
+}
+
 // Stored and put back, a window not shown yet comes back to the same place;
-// one stored off every screen comes back on one.
+// one stored off every screen comes back whole on one.
 void tst_CWindowPlacement::restoreUndoesPosition()
 {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -110,7 +154,7 @@ void tst_CWindowPlacement::restoreUndoesPosition()
     QWidget gone;
     gone.resize(300, 200);
     CWindowPlacement::restore(&gone, screen.bottomRight() + QPoint(4000, 4000));
-    QCOMPARE(gone.geometry().topLeft(), screen.bottomRight() + QPoint(1 - 100, 1));
+    QCOMPARE(gone.geometry().topLeft(), screen.bottomRight() + QPoint(1 - 308, 1 - 208));
 }
 
 QTEST_MAIN(tst_CWindowPlacement)

@@ -194,17 +194,20 @@ void tst_MainWindow::restoresGeometry_data()
     QTest::addColumn<QPoint>("pos");
     QTest::addColumn<QSize>("size");
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    QTest::newRow("nothing stored")
-        << QVariant() << QVariant() << QPoint(200, 200) << QSize(640, 480);
+    // The default place, moved until the frame of 640 x 480 (borders and
+    // title bar as placement counts them) is whole on the screen.
+    const QPoint byDefault(qMin(200, screen.right() + 1 - (640 + 16)),
+                           qMin(200, screen.bottom() + 1 - (480 + 38)));
+    QTest::newRow("nothing stored") << QVariant() << QVariant() << byDefault << QSize(640, 480);
     QTest::newRow("stored") << QVariant(QPoint(30, 40)) << QVariant(QSize(500, 400))
                             << QPoint(30, 40) << QSize(500, 400);
     // Its corner off the screen, but nearly all of it on: it stays.
     const QPoint partly = screen.topLeft() + QPoint(-20, 100);
     QTest::newRow("partly off the left")
         << QVariant(partly) << QVariant(QSize(500, 400)) << partly << QSize(500, 400);
-    // Just far enough that 100 px of its title bar show, at the nearest corner.
+    // Whole at the nearest corner, its frame counted.
     QTest::newRow("on no screen") << QVariant(QPoint(-5000, 9000)) << QVariant(QSize(500, 400))
-                                  << QPoint(screen.left() + 100 - 500, screen.bottom() + 1 - 30)
+                                  << QPoint(screen.left(), screen.bottom() + 1 - (400 + 38))
                                   << QSize(500, 400);
     // A size edited by hand: never larger than the screen, never empty.
     const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();

@@ -141,8 +141,10 @@ void tst_SystemTray::triggerCapturesAfterTimer()
         CScreen *editor = tray.currentSingleEditor();
         QVERIFY(editor->isVisible());
         QVERIFY(editor->windowFlags() & Qt::FramelessWindowHint);
-        const QSize screen = QGuiApplication::primaryScreen()->virtualGeometry().size();
-        QCOMPARE(editor->minimumSize(), screen + QSize(2, 2));
+        // Over the desktop exactly, whatever size the picture asks for.
+        const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+        QCOMPARE(editor->geometry(), desktop);
+        QCOMPARE(editor->minimumSize(), desktop.size());
     }
 }
 

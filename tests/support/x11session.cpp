@@ -43,11 +43,15 @@ bool X11Session::start(const QSize &screen, bool withTray, const QStringList &se
     m_xvfb = new QProcess(this);
     m_xvfb->setProcessChannelMode(QProcess::SeparateChannels);
     const QString geometry = QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
-    m_xvfb->start(QStringLiteral("Xvfb"),
-                  QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"),
-                              QStringLiteral("-screen"), QStringLiteral("0"), geometry,
-                              QStringLiteral("-nolisten"), QStringLiteral("tcp")} +
-                      serverArguments);
+    m_xvfb->start(
+        QStringLiteral("Xvfb"),
+        QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                    QStringLiteral("0"), geometry, QStringLiteral("-nolisten"),
+                    QStringLiteral("tcp")} +
+            // Monitors set up by a client go when the server
+            // resets, as it does when its last client leaves.
+            (m_monitors.isEmpty() ? QStringList() : QStringList{QStringLiteral("-noreset")}) +
+            serverArguments);
     if (!m_xvfb->waitForStarted(5000)) {
         m_error = QStringLiteral("Xvfb did not start");
         return false;
@@ -67,6 +71,9 @@ bool X11Session::start(const QSize &screen, bool withTray, const QStringList &se
         return false;
     }
     m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+
+    if (!setUpMonitors())
+        return false;
 
     // First, so that it manages every window that comes after, trayer's too.
     if (withWindowManager && !startWindowManager())
@@ -98,28 +105,109 @@ bool X11Session::start(const QSize &screen, bool withTray, const QStringList &se
     return true;
 }
 
+bool X11Session::setUpMonitors()
+{
+    for (int i = 0; i < m_monitors.size(); ++i) {
+        const QRect &m = m_monitors.at(i);
+        // About 96 dpi: some window managers skip monitors of no physical size.
+        const QString geometry = QStringLiteral("%1/%2x%3/%4+%5+%6")
+                                     .arg(m.width())
+                                     .arg(m.width() * 254 / 960)
+                                     .arg(m.height())
+                                     .arg(m.height() * 254 / 960)
+                                     .arg(m.x())
+                                     .arg(m.y());
+        QByteArray output;
+        if (run(QStringLiteral("xrandr"),
+                {QStringLiteral("--setmonitor"), QStringLiteral("M%1").arg(i + 1), geometry,
+                 // The first takes the screen's one output, which would
+                 // otherwise stay a monitor of its own over the others.
+                 i == 0 ? QStringLiteral("screen") : QStringLiteral("none")},
+                &output) != 0) {
+            m_error = QStringLiteral("xrandr refused monitor %1: ").arg(geometry) +
+                      QString::fromLocal8Bit(output);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool X11Session::startWindowManager()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()) {
-        m_error = QStringLiteral("openbox is missing (scripts/setup installs it)");
+    struct Manager
+    {
+        const char *program;
+        QStringList arguments;
+        const char *name; // as it names itself on the root window
+    };
+    const QList<Manager> managers = {
+        {"openbox", {QStringLiteral("--sm-disable")}, "Openbox"},
+        {"xfwm4",
+         {QStringLiteral("--compositor=off"), QStringLiteral("--sm-client-disable")},
+         "Xfwm4"},
+        {"metacity",
+         {QStringLiteral("--no-composite"), QStringLiteral("--sm-disable")},
+         "Metacity"},
+        {"kwin_x11", {}, "KWin"},
+    };
+    const auto known = std::find_if(managers.begin(), managers.end(), [this](const Manager &m) {
+        return m_windowManagerProgram == QLatin1String(m.program);
+    });
+    if (known == managers.end()) {
+        m_error = QStringLiteral("no way known to start ") + m_windowManagerProgram;
+        return false;
+    }
+    if (QStandardPaths::findExecutable(m_windowManagerProgram).isEmpty()) {
+        m_error =
+            m_windowManagerProgram + QStringLiteral(" is missing (scripts/setup installs it)");
         return false;
     }
     QProcessEnvironment env = environment();
-    // Its caches and logs stay in the session's folder too.
+    // Its caches, settings and logs stay in the session's folder too.
     env.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.path() + QStringLiteral("/cache"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.path() + QStringLiteral("/data"));
     env.remove(QStringLiteral("SESSION_MANAGER"));
-    m_windowManager =
-        startProcess(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")}, env);
+    // metacity reads its settings through GSettings, xfwm4 through xfconf:
+    // defaults from memory, nothing written to a shared store.
+    env.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
+    // kwin draws without compositing, as the others here: screenshots of
+    // the root show what the windows hold.
+    env.insert(QStringLiteral("KWIN_COMPOSE"), QStringLiteral("N"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    if (m_windowManagerProgram == QLatin1String("xfwm4")) {
+        // xfwm4 takes its settings from xfconfd, started on a session bus:
+        // a bus of this session's own, stopped with it.
+        QProcess *bus = startProcess(QStringLiteral("dbus-daemon"),
+                                     {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                      QStringLiteral("--print-address")},
+                                     env);
+        QByteArray address;
+        waitFor([&] {
+            bus->waitForReadyRead(100);
+            address += bus->readAllStandardOutput();
+            return address.contains('\n') || bus->state() != QProcess::Running;
+        });
+        if (!address.contains('\n')) {
+            m_error = QStringLiteral("no session bus for xfwm4");
+            return false;
+        }
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                   QString::fromLatin1(address.trimmed()));
+        env.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
+    }
+    m_windowManager = startProcess(m_windowManagerProgram, known->arguments, env);
     m_programs.removeAll(m_windowManager);
-    // openbox names itself on the root window once it holds the WM
-    // selection and redirects the root's map requests.
-    if (!waitFor([this] {
-            if (m_windowManager->state() != QProcess::Running)
-                return false;
-            return windowManagerName() == QLatin1String("Openbox");
-        })) {
-        m_error = QStringLiteral("openbox did not take over the display");
+    // Each names itself on the root window once it holds the WM selection
+    // and redirects the root's map requests.
+    const QString name = QLatin1String(known->name);
+    if (!waitFor(
+            [this, &name] {
+                if (m_windowManager->state() != QProcess::Running)
+                    return false;
+                return windowManagerName() == name;
+            },
+            20000)) {
+        m_error = m_windowManagerProgram + QStringLiteral(" did not take over the display");
         return false;
     }
     return true;

@@ -33,9 +33,16 @@ public:
     ~X11Session() override;
 
     // `serverArguments` go to Xvfb after the screen's. With a window manager
-    // openbox runs on the display, and start() returns once it manages it.
+    // the one setWindowManager() named runs on the display (openbox unless
+    // told otherwise), and start() returns once it manages it.
     bool start(const QSize &screen = QSize(1280, 800), bool withTray = true,
                const QStringList &serverArguments = {}, bool withWindowManager = false);
+    // "openbox", "xfwm4", "metacity" or "kwin_x11"; before start().
+    void setWindowManager(const QString &program) { m_windowManagerProgram = program; }
+    QString windowManagerProgram() const { return m_windowManagerProgram; }
+    // Monitors laid out on the one X screen (xrandr --setmonitor) before any
+    // other client comes; before start().
+    void setMonitors(const QList<QRect> &monitors) { m_monitors = monitors; }
     bool hasWindowManager() const { return m_windowManager != nullptr; }
     QString display() const { return m_display; }
     QString error() const { return m_error; }
@@ -116,6 +123,7 @@ public:
 
 private:
     bool startWindowManager();
+    bool setUpMonitors();
     // The name the running window manager gives itself; empty with none.
     QString windowManagerName();
 
@@ -123,6 +131,8 @@ private:
     QProcess *m_tray = nullptr;
     QProcess *m_windowManager = nullptr;
     QList<QProcess *> m_programs;
+    QString m_windowManagerProgram = QStringLiteral("openbox");
+    QList<QRect> m_monitors;
     QTemporaryDir m_home;
     QString m_display;
     QString m_error;
