@@ -181,6 +181,11 @@ void CSettings::on_PixmapQuality_sliderMoved(int position)
                               QLatin1Char('%'));
 }
 
+void CSettings::on_PixmapQuality_valueChanged(int value)
+{
+    on_PixmapQuality_sliderMoved(value);
+}
+
 void CSettings::on_rbWatermarkDateTime_clicked()
 {
     updateWatermarkControls();

@@ -19,6 +19,8 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -45,6 +47,8 @@ private slots:
     void storedValues();
     void typedDelay_data();
     void typedDelay();
+    void qualityLabelFollowsSlider_data();
+    void qualityLabelFollowsSlider();
     void turbo_data();
     void turbo();
     void closingWithoutApply_data();
@@ -373,12 +377,12 @@ void TestCSettings::typedDelay_data()
                              << "100" << 100;
     QTest::newRow("above the largest") << "101"
                                        << "10" << 10;
-    // Below the range, or nothing typed: the box goes back to the value it
-    // had, and shows it.
+    // Below the range: the nearest allowed value.
     QTest::newRow("zero") << "0"
-                          << "99" << 99;
+                          << "1" << 1;
+    // Nothing typed: the nearest allowed value is the smallest.
     QTest::newRow("emptied") << ""
-                             << "99" << 99;
+                             << "1" << 1;
 }
 
 void TestCSettings::typedDelay()
@@ -404,6 +408,60 @@ void TestCSettings::typedDelay()
     QCOMPARE(box->cleanText(), shown);
     QScopedPointer<QSettings> settings(store());
     QCOMPARE(settings->value(QStringLiteral("ScreenshotDelayInterval")), QVariant(stored));
+}
+
+void TestCSettings::qualityLabelFollowsSlider_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("value");
+
+    QTest::newRow("two clicks on the groove") << "groove" << 70;
+    QTest::newRow("keys") << "keys" << 10;
+    QTest::newRow("wheel") << "wheel" << 87;
+}
+
+// The label shows the value plus ten, whatever moved the slider.
+void TestCSettings::qualityLabelFollowsSlider()
+{
+    QFETCH(QString, how);
+    QFETCH(int, value);
+    CSettings dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *slider = widget<QSlider>(dialog, "PixmapQuality");
+    QCOMPARE(slider->value(), 90);
+    if (how == QLatin1String("groove")) {
+        // On the groove left of the handle, which sits at the right end.
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.orientation = slider->orientation();
+        option.minimum = slider->minimum();
+        option.maximum = slider->maximum();
+        option.sliderPosition = slider->sliderPosition();
+        option.sliderValue = slider->value();
+        option.tickPosition = slider->tickPosition();
+        option.tickInterval = slider->tickInterval();
+        const QRect groove = slider->style()->subControlRect(QStyle::CC_Slider, &option,
+                                                             QStyle::SC_SliderGroove, slider);
+        for (int i = 0; i < 2; ++i)
+            QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier,
+                              QPoint(groove.left() + 4, groove.center().y()));
+    } else if (how == QLatin1String("keys")) {
+        slider->setFocus();
+        QTest::keyClick(slider, Qt::Key_Left);
+        QTest::keyClick(slider, Qt::Key_Home);
+    } else {
+        const QPointF at(slider->width() / 2.0, slider->height() / 2.0);
+        QWheelEvent wheel(at, slider->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(slider, &wheel);
+    }
+    QCOMPARE(slider->value(), value);
+    QCOMPARE(widget<QLabel>(dialog, "labelQuality")->text(),
+             QStringLiteral("Quality %1%").arg(value + 10));
+    click(dialog, "btnApply");
+    QScopedPointer<QSettings> settings(store());
+    QCOMPARE(settings->value(QStringLiteral("OutputPixmapQuality")), QVariant(value));
 }
 
 void TestCSettings::turbo_data()
