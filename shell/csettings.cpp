@@ -4,11 +4,14 @@
 #include "cstoredsettings.h"
 #include "cversioncheck.h"
 #include "cwindowplacement.h"
+#include "titlebarwidth.h"
 #include "ui_csettings.h"
 
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QSettings>
+#include <QSpacerItem>
 
 namespace {
 
@@ -248,6 +251,11 @@ void CSettings::ReceivedVersion()
     QMessageBox box(QMessageBox::Information, QObject::tr("Your Quorvane version ") + version,
                     versionClient->answer(), QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
+    // The box fits itself to its text and buttons only: a strut across its
+    // grid keeps it wide enough for the window manager to show the title.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(titleBarWidth(&box), 0, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
 }
 
