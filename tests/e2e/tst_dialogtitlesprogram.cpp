@@ -136,6 +136,10 @@ QString tst_DialogTitlesProgram::readTitleBar(const X11Session::Window &window,
     if (!large.save(file))
         return QString();
     QProcess ocr;
+    // Its own threads only spin against each other on a busy machine.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
+    ocr.setProcessEnvironment(env);
     ocr.start(QStringLiteral("tesseract"),
               {file, QStringLiteral("stdout"), QStringLiteral("-l"), language,
                QStringLiteral("--psm"), QStringLiteral("7")});
