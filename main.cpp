@@ -61,6 +61,16 @@ int main(int argc, char *argv[])
                              "desktop session.\n");
         return 1;
     }
+    // The toolkit would abort on a display that does not answer.
+    const QString xDisplay = CCommandLineOptions::xDisplay(rawArguments, environment);
+    if (CCommandLineOptions::startsOnXOnly(rawArguments, environment) &&
+        !xServerAnswers(xDisplay)) {
+        std::fprintf(stderr,
+                     "quorvane: the X display %s does not answer; the tray program needs a "
+                     "desktop session.\n",
+                     qPrintable(xDisplay));
+        return 1;
+    }
 
     // Under Wayland the screen cannot be grabbed and there is no tray to dock
     // in; through XWayland both work.
@@ -68,7 +78,7 @@ int main(int argc, char *argv[])
     char platformOption[] = "-platform";
     char xcbPlatform[] = "xcb";
     if (CCommandLineOptions::wantsXcbOnWayland(rawArguments, environment) &&
-        xServerAnswers(CCommandLineOptions::xDisplay(rawArguments, environment))) {
+        xServerAnswers(xDisplay)) {
         arguments.insert(arguments.begin() + 1, {platformOption, xcbPlatform});
         argc = int(arguments.size());
     }

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
 
@@ -220,6 +221,9 @@ void CMyToolBar::choosePenWidth()
     dialog.setIntRange(1, 50);
     dialog.setIntValue(current);
     dialog.setIntStep(1);
+    // A width typed out of range means the nearest one, not the last one.
+    if (auto *box = dialog.findChild<QSpinBox *>())
+        box->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     // Wide enough for the window manager to show the whole title; the dialog's
     // own layout would keep it to the label and the spin box.
     dialog.resize(dialog.sizeHint().expandedTo(QSize(titleBarWidth(&dialog), 0)));

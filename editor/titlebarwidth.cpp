@@ -3,11 +3,15 @@
 #include <QFontMetrics>
 #include <QWidget>
 
+#include <algorithm>
+
 int titleBarWidth(const QWidget *window)
 {
-    QFont bold = window->font();
-    bold.setBold(true);
-    const QFontMetrics metrics(bold);
-    // Icon and buttons are each about a line and a half wide.
-    return metrics.horizontalAdvance(window->windowTitle()) + 6 * metrics.height();
+    QFont title = window->font();
+    title.setBold(true);
+    if (title.pointSizeF() > 0)
+        title.setPointSizeF(std::max(title.pointSizeF(), 11.0));
+    const QFontMetrics metrics(title);
+    // Icon, buttons and padding: each button about a line and a half wide.
+    return metrics.horizontalAdvance(window->windowTitle()) + 7 * metrics.height();
 }

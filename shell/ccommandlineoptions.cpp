@@ -43,13 +43,27 @@ bool CCommandLineOptions::namesDisplay(const QStringList &arguments, const QProc
            !qtOption(arguments, QStringLiteral("display")).isEmpty();
 }
 
+namespace {
+bool waylandSession(const QProcessEnvironment &env)
+{
+    return !env.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty() ||
+           env.value(QStringLiteral("XDG_SESSION_TYPE")) == QLatin1String("wayland");
+}
+} // namespace
+
 bool CCommandLineOptions::wantsXcbOnWayland(const QStringList &arguments,
                                             const QProcessEnvironment &env)
 {
     if (choosesPlatform(arguments, env) || xDisplay(arguments, env).isEmpty())
         return false;
-    return !env.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty() ||
-           env.value(QStringLiteral("XDG_SESSION_TYPE")) == QLatin1String("wayland");
+    return waylandSession(env);
+}
+
+bool CCommandLineOptions::startsOnXOnly(const QStringList &arguments,
+                                        const QProcessEnvironment &env)
+{
+    return !choosesPlatform(arguments, env) && !xDisplay(arguments, env).isEmpty() &&
+           !waylandSession(env);
 }
 
 QString CCommandLineOptions::xDisplay(const QStringList &arguments, const QProcessEnvironment &env)

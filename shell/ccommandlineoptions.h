@@ -34,6 +34,9 @@ public:
     // platform chosen: the program then runs on X11, where it can grab the
     // screen and dock in a tray.
     static bool wantsXcbOnWayland(const QStringList &arguments, const QProcessEnvironment &env);
+    // No platform chosen, an X display named and no Wayland session: the
+    // toolkit can start on that X display only, and aborts where none answers.
+    static bool startsOnXOnly(const QStringList &arguments, const QProcessEnvironment &env);
     // The X display the program will use ("-display", else DISPLAY).
     static QString xDisplay(const QStringList &arguments, const QProcessEnvironment &env);
     // What tells one display session from another: the X display without its

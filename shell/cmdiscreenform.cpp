@@ -1,7 +1,9 @@
 #include "cmdiscreenform.h"
 
 #include "cscreen.h"
+#include "mainwindow.h"
 
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -82,4 +84,14 @@ void CMdiScreenForm::newImage(int width, int height)
     const int number = blankImageCounter++;
     setWindowTitle(tr("Screen%1").arg(number));
     screen->NewImage(width, height);
+}
+
+// Its own close button and Window > Close both end here.
+void CMdiScreenForm::closeEvent(QCloseEvent *event)
+{
+    if (!discardAllowed && screen->isModified() && !MainWindow::confirmDiscard(this)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
 }

@@ -27,11 +27,18 @@ public:
     void captureClipboard();
     void newImage(int width, int height);
 
+    // The user agreed to lose this document's drawing: its close asks nothing.
+    void allowDiscard() { discardAllowed = true; }
+
     CScreen *screen;
     QScrollArea *scrollArea;
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     static int blankImageCounter;
+    bool discardAllowed = false;
 };
 
 #endif // CMDISCREENFORM_H

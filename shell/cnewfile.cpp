@@ -18,6 +18,8 @@ QSpinBox *sizeSpinBox(QWidget *parent, int maximum, int value)
     auto *box = new QSpinBox(parent);
     box->setMinimum(1);
     box->setMaximum(maximum);
+    // A number typed out of range means the nearest size, not the last one.
+    box->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     box->setValue(value);
     return box;
 }

@@ -4,11 +4,14 @@
 #include "cstoredsettings.h"
 #include "cversioncheck.h"
 #include "cwindowplacement.h"
+#include "titlebarwidth.h"
 #include "ui_csettings.h"
 
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QSettings>
+#include <QSpacerItem>
 
 namespace {
 
@@ -182,6 +185,11 @@ void CSettings::on_PixmapQuality_sliderMoved(int position)
                               QLatin1Char('%'));
 }
 
+void CSettings::on_PixmapQuality_valueChanged(int value)
+{
+    on_PixmapQuality_sliderMoved(value);
+}
+
 void CSettings::on_rbWatermarkDateTime_clicked()
 {
     updateWatermarkControls();
@@ -244,6 +252,11 @@ void CSettings::ReceivedVersion()
     QMessageBox box(QMessageBox::Information, QObject::tr("Your Quorvane version ") + version,
                     versionClient->answer(), QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
+    // The box fits itself to its text and buttons only: a strut across its
+    // grid keeps it wide enough for the window manager to show the title.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(titleBarWidth(&box), 0, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
 }
 

@@ -22,6 +22,8 @@ public:
 
 private slots:
     void on_PixmapQuality_sliderMoved(int position);
+    // Clicks on the groove, keys and the wheel move no slider handle by drag.
+    void on_PixmapQuality_valueChanged(int value);
     void on_rbWatermarkDateTime_clicked();
     void on_btnBrowse_clicked();
     void on_rbWatermarkPicture_clicked();

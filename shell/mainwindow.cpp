@@ -205,7 +205,7 @@ void MainWindow::buildActions()
 
     closeAllAction = new QAction(tr("Close &All"), this);
     closeAllAction->setStatusTip(tr("Close all the windows"));
-    connect(closeAllAction, &QAction::triggered, documentArea, &QMdiArea::closeAllSubWindows);
+    connect(closeAllAction, &QAction::triggered, this, &MainWindow::closeAllDocuments);
 
     tileAction = new QAction(tr("&Tile"), this);
     tileAction->setStatusTip(tr("Tile the windows"));
@@ -570,12 +570,30 @@ void MainWindow::exitProgram()
     closeProgramWindows();
 }
 
+void MainWindow::allowDiscardOfDocuments()
+{
+    const QList<QMdiSubWindow *> windows = documentArea->subWindowList();
+    for (QMdiSubWindow *window : windows) {
+        if (auto *form = qobject_cast<CMdiScreenForm *>(window->widget()))
+            form->allowDiscard();
+    }
+}
+
+void MainWindow::closeAllDocuments()
+{
+    if (holdsUnsavedDrawing() && !confirmDiscard(this))
+        return;
+    allowDiscardOfDocuments();
+    documentArea->closeAllSubWindows();
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (!discardAllowed && holdsUnsavedDrawing() && !confirmDiscard(this)) {
         event->ignore();
         return;
     }
+    allowDiscardOfDocuments();
     documentArea->closeAllSubWindows();
     if (documentArea->currentSubWindow()) {
         discardAllowed = false;

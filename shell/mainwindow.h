@@ -82,6 +82,9 @@ private slots:
     void slot_ObjectInfoChanged(QPointF PointFrom, QPointF PointTo, DrawTools ToolType);
 
 private:
+    // Their closes then ask nothing: the question was asked for them all.
+    void allowDiscardOfDocuments();
+    void closeAllDocuments();
     void storeWindowSettings();
     void restoreWindowSettings();
     void buildStatusBar();

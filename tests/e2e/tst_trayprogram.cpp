@@ -14,6 +14,7 @@ private slots:
     void initTestCase();
     void cleanup();
 
+    void noDisplaySaysSoInOneLine_data();
     void noDisplaySaysSoInOneLine();
     void qtWaysOfNamingADisplay_data();
     void qtWaysOfNamingADisplay();
@@ -90,22 +91,51 @@ bool tst_TrayProgram::finishes(QProcess *p, int timeoutMs)
     return p->state() == QProcess::NotRunning || p->waitForFinished(timeoutMs);
 }
 
+void tst_TrayProgram::noDisplaySaysSoInOneLine_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // SILENT stands for a display nobody serves
+    QTest::addColumn<QString>("display");       // DISPLAY, if set
+    QTest::addColumn<QByteArray>("says");
+
+    QTest::newRow("none named") << QStringList() << QString() << QByteArray("no display");
+    QTest::newRow("DISPLAY without a server")
+        << QStringList() << "SILENT" << QByteArray("does not answer");
+    QTest::newRow("-display without a server")
+        << QStringList{"-display", "SILENT"} << QString() << QByteArray("does not answer");
+    QTest::newRow("-display without a server, DISPLAY set")
+        << QStringList{"-display", "SILENT"} << "SILENT" << QByteArray("does not answer");
+}
+
 void tst_TrayProgram::noDisplaySaysSoInOneLine()
 {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, display);
+    QFETCH(QByteArray, says);
+    // A display number with neither a socket nor a lock file: no server there.
+    int number = 77;
+    while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
+           QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+        ++number;
+    const QString silent = QStringLiteral(":%1").arg(number);
+    arguments.replaceInStrings(QStringLiteral("SILENT"), silent);
+
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("XDG_SESSION_TYPE"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    if (!display.isEmpty())
+        env.insert(QStringLiteral("DISPLAY"), silent);
     env.insert(QStringLiteral("QUORVANE_INSTANCE_KEY"), QStringLiteral("quorvane-test-nodisplay"));
     p.setProcessEnvironment(env);
-    p.start(qEnvironmentVariable("QUORVANE_BINARY"), {});
+    p.start(qEnvironmentVariable("QUORVANE_BINARY"), arguments);
     QVERIFY(p.waitForFinished(10000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 1);
     const QList<QByteArray> lines = p.readAllStandardError().trimmed().split('\n');
     QCOMPARE(lines.size(), 1);
-    QVERIFY(lines.first().contains("no display"));
+    QVERIFY2(lines.first().contains(says), lines.first().constData());
 }
 
 void tst_TrayProgram::qtWaysOfNamingADisplay_data()

@@ -23,7 +23,7 @@ void tst_CNewFile::typedSizeStaysInRange_data()
     QTest::addColumn<int>("value");
     QTest::newRow("width in range") << true << "1024" << 1024;
     QTest::newRow("width too large") << true << "1601" << 160;
-    QTest::newRow("width zero") << true << "0" << 640;
+    QTest::newRow("width zero") << true << "0" << 1;
     QTest::newRow("height in range") << false << "1024" << 1024;
     QTest::newRow("height too large") << false << "1025" << 102;
 }
@@ -41,7 +41,8 @@ void tst_CNewFile::typedSizeStaysInRange()
     QSpinBox *box = width ? dialog.spinBoxWidth : dialog.spinBoxHeight;
     box->setFocus();
     box->selectAll();
-    // The spin box refuses the keys that would leave its range.
+    // The spin box refuses the keys that would leave its range above; below
+    // it, the number becomes the smallest allowed.
     QTest::keyClicks(box, typed);
     QTest::keyClick(box, Qt::Key_Enter);
     box->interpretText();

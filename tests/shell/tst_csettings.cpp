@@ -19,6 +19,8 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -45,6 +47,8 @@ private slots:
     void storedValues();
     void typedDelay_data();
     void typedDelay();
+    void qualityLabelFollowsSlider_data();
+    void qualityLabelFollowsSlider();
     void turbo_data();
     void turbo();
     void closingWithoutApply_data();
@@ -361,6 +365,7 @@ void TestCSettings::storedValues()
 void TestCSettings::typedDelay_data()
 {
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("asShipped");
     QTest::addColumn<QAbstractSpinBox::CorrectionMode>("correction");
     QTest::addColumn<int>("stored");
 
@@ -384,10 +389,14 @@ void TestCSettings::typedDelay_data()
     };
     for (const auto &row : rows) {
         QTest::addRow("%s, to the previous value", row.name)
-            << QString::fromLatin1(row.typed) << QAbstractSpinBox::CorrectToPreviousValue
+            << QString::fromLatin1(row.typed) << false << QAbstractSpinBox::CorrectToPreviousValue
             << row.previous;
         QTest::addRow("%s, to the nearest value", row.name)
-            << QString::fromLatin1(row.typed) << QAbstractSpinBox::CorrectToNearestValue
+            << QString::fromLatin1(row.typed) << false << QAbstractSpinBox::CorrectToNearestValue
+            << row.nearest;
+        // The dialog's own box takes the nearest allowed value.
+        QTest::addRow("%s, as the dialog comes", row.name)
+            << QString::fromLatin1(row.typed) << true << QAbstractSpinBox::CorrectToNearestValue
             << row.nearest;
     }
 }
@@ -395,6 +404,7 @@ void TestCSettings::typedDelay_data()
 void TestCSettings::typedDelay()
 {
     QFETCH(QString, typed);
+    QFETCH(bool, asShipped);
     QFETCH(QAbstractSpinBox::CorrectionMode, correction);
     QFETCH(int, stored);
     storeValue(QStringLiteral("ScreenshotDelayInterval"), 7);
@@ -403,7 +413,8 @@ void TestCSettings::typedDelay()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto *box = widget<QSpinBox>(dialog, "spinBoxDelay");
-    box->setCorrectionMode(correction);
+    if (!asShipped)
+        box->setCorrectionMode(correction);
     // The user's first entry, then the one under test typed over it.
     for (const QString &entry : {QStringLiteral("99"), typed}) {
         box->setFocus();
@@ -418,6 +429,60 @@ void TestCSettings::typedDelay()
     QCOMPARE(box->cleanText(), QString::number(stored));
     QScopedPointer<QSettings> settings(store());
     QCOMPARE(settings->value(QStringLiteral("ScreenshotDelayInterval")), QVariant(stored));
+}
+
+void TestCSettings::qualityLabelFollowsSlider_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("value");
+
+    QTest::newRow("two clicks on the groove") << "groove" << 70;
+    QTest::newRow("keys") << "keys" << 10;
+    QTest::newRow("wheel") << "wheel" << 87;
+}
+
+// The label shows the value plus ten, whatever moved the slider.
+void TestCSettings::qualityLabelFollowsSlider()
+{
+    QFETCH(QString, how);
+    QFETCH(int, value);
+    CSettings dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *slider = widget<QSlider>(dialog, "PixmapQuality");
+    QCOMPARE(slider->value(), 90);
+    if (how == QLatin1String("groove")) {
+        // On the groove left of the handle, which sits at the right end.
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.orientation = slider->orientation();
+        option.minimum = slider->minimum();
+        option.maximum = slider->maximum();
+        option.sliderPosition = slider->sliderPosition();
+        option.sliderValue = slider->value();
+        option.tickPosition = slider->tickPosition();
+        option.tickInterval = slider->tickInterval();
+        const QRect groove = slider->style()->subControlRect(QStyle::CC_Slider, &option,
+                                                             QStyle::SC_SliderGroove, slider);
+        for (int i = 0; i < 2; ++i)
+            QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier,
+                              QPoint(groove.left() + 4, groove.center().y()));
+    } else if (how == QLatin1String("keys")) {
+        slider->setFocus();
+        QTest::keyClick(slider, Qt::Key_Left);
+        QTest::keyClick(slider, Qt::Key_Home);
+    } else {
+        const QPointF at(slider->width() / 2.0, slider->height() / 2.0);
+        QWheelEvent wheel(at, slider->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(slider, &wheel);
+    }
+    QCOMPARE(slider->value(), value);
+    QCOMPARE(widget<QLabel>(dialog, "labelQuality")->text(),
+             QStringLiteral("Quality %1%").arg(value + 10));
+    click(dialog, "btnApply");
+    QScopedPointer<QSettings> settings(store());
+    QCOMPARE(settings->value(QStringLiteral("OutputPixmapQuality")), QVariant(value));
 }
 
 void TestCSettings::turbo_data()

@@ -160,6 +160,8 @@ private slots:
     void closeClosesDocumentsAndStoresGeometry();
     void closeAsksAboutUnsavedDrawing_data();
     void closeAsksAboutUnsavedDrawing();
+    void closingDocumentsAsksOnce_data();
+    void closingDocumentsAsksOnce();
     void exitAsksOnceForAllEditors_data();
     void exitAsksOnceForAllEditors();
 };
@@ -729,6 +731,82 @@ void tst_MainWindow::closeAsksAboutUnsavedDrawing()
         QCOMPARE(form->screen->objects.size(), 1);
         delete w;
     }
+}
+
+void tst_MainWindow::closingDocumentsAsksOnce_data()
+{
+    QTest::addColumn<QString>("command"); // "close", "close all" or "own button"
+    QTest::addColumn<QString>("drawn");   // per document, the last one active: 'd'rawn or '-'
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<int>("left");
+    const int discard = QMessageBox::Discard, cancel = QMessageBox::Cancel;
+    QTest::newRow("close, nothing drawn") << "close"
+                                          << "d-" << cancel << false << 1;
+    QTest::newRow("close, drawn, discard") << "close"
+                                           << "-d" << discard << true << 1;
+    QTest::newRow("close, drawn, cancel") << "close"
+                                          << "-d" << cancel << true << 2;
+    QTest::newRow("button, nothing drawn") << "own button"
+                                           << "d-" << cancel << false << 1;
+    QTest::newRow("button, drawn, discard") << "own button"
+                                            << "-d" << discard << true << 1;
+    QTest::newRow("button, drawn, cancel") << "own button"
+                                           << "-d" << cancel << true << 2;
+    QTest::newRow("close all, nothing drawn") << "close all"
+                                              << "--" << cancel << false << 0;
+    QTest::newRow("close all, drawn, discard") << "close all"
+                                               << "d-d" << discard << true << 0;
+    QTest::newRow("close all, drawn, cancel") << "close all"
+                                              << "d-d" << cancel << true << 3;
+    QTest::newRow("window, two drawn, discard") << "window"
+                                                << "dd" << discard << true << 0;
+}
+
+// Every way of closing documents asks one question for all the drawing it
+// would lose, and keeps everything on Cancel.
+void tst_MainWindow::closingDocumentsAsksOnce()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, drawn);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(int, left);
+    auto *w = new MainWindow;
+    QPointer<MainWindow> window = w;
+    w->show();
+    QList<QPointer<CMdiScreenForm>> forms;
+    for (QChar c : drawn) {
+        forms << addDocument(*w);
+        if (c == QLatin1Char('d'))
+            drawRectangle(forms.last()->screen);
+    }
+
+    BoxAnswerer answerer{QMessageBox::StandardButton(answer)};
+    QMenu *windowMenu = menu(*w, QStringLiteral("&Window"));
+    if (command == QLatin1String("close"))
+        action(windowMenu, QStringLiteral("Cl&ose"))->trigger();
+    else if (command == QLatin1String("close all"))
+        action(windowMenu, QStringLiteral("Close &All"))->trigger();
+    else if (command == QLatin1String("own button"))
+        forms.last()->parentWidget()->close();
+    else
+        w->close();
+    QCOMPARE(answerer.count, asked ? 1 : 0);
+    if (command == QLatin1String("window")) {
+        QTRY_VERIFY(window.isNull());
+        return;
+    }
+    QTRY_COMPARE(w->area()->subWindowList().size(), left);
+    // Cancel keeps the drawing.
+    for (const QPointer<CMdiScreenForm> &form : std::as_const(forms)) {
+        if (form)
+            QCOMPARE(form->screen->objects.size(), form->screen->isModified() ? 1 : 0);
+    }
+    if (left == int(forms.size()))
+        QVERIFY(
+            std::all_of(forms.cbegin(), forms.cend(), [](const auto &f) { return !f.isNull(); }));
+    delete w;
 }
 
 void tst_MainWindow::exitAsksOnceForAllEditors_data()
