@@ -1,4 +1,5 @@
 #include "ccommandlineoptions.h"
+#include "csharediconstyle.h"
 #include "csingleinstance.h"
 #include "systemtray.h"
 
@@ -6,16 +7,35 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPixmapCache>
 #include <QProcessEnvironment>
 #include <QSystemTrayIcon>
 #include <QTranslator>
 
 #include <cstdio>
 #include <memory>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <vector>
 #include <xcb/xcb.h>
 
 namespace {
+
+const int pixmapCacheKb = 2048;
+
+// glibc raises its thresholds to the size of the largest block freed: after
+// one capture's picture it keeps up to twice that in the heap instead of
+// giving it back, and a resident program's memory crept up with every capture.
+// Fixed at glibc's own starting values, pictures go back to the system as
+// they are freed.
+void keepAllocatorThresholds()
+{
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+#endif
+}
 
 bool xServerAnswers(const QString &display)
 {
@@ -29,6 +49,7 @@ bool xServerAnswers(const QString &display)
 
 int main(int argc, char *argv[])
 {
+    keepAllocatorThresholds();
     Q_INIT_RESOURCE(quorvane);
 
     QStringList rawArguments;
@@ -87,6 +108,11 @@ int main(int argc, char *argv[])
 
     auto app = std::make_unique<QApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    // Pixmaps made afresh for the same small pictures stay in this cache up to
+    // its limit, and a resident program grew by them with every capture; what
+    // the program draws again fits in far less than Qt's 10 MB.
+    QPixmapCache::setCacheLimit(pixmapCacheKb);
+    QApplication::setStyle(new CSharedIconStyle);
     QCoreApplication::setAttribute(Qt::AA_NativeWindows, true);
 
     auto qtTranslator = std::make_unique<QTranslator>();

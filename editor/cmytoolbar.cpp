@@ -1,5 +1,6 @@
 #include "cmytoolbar.h"
 
+#include "csharedicons.h"
 #include "cstoredsettings.h"
 #include "ctoolaction.h"
 #include "titlebarwidth.h"
@@ -51,7 +52,7 @@ CMyToolBar::CMyToolBar(QWidget *parent, bool floating)
         menu->addActions(shapeGroup->actions());
 
         shapesButton = new QToolButton(this);
-        shapesButton->setIcon(QIcon(QStringLiteral(":/images/objects32x32.png")));
+        shapesButton->setIcon(CSharedIcons::icon(QStringLiteral(":/images/objects32x32.png")));
         shapesButton->setMenu(menu);
         shapesButton->setPopupMode(QToolButton::DelayedPopup);
         shapesButton->setDefaultAction(shapeGroup->actions().constFirst());

@@ -1,5 +1,7 @@
 #include "ctoolaction.h"
 
+#include "csharedicons.h"
+
 #include <QIcon>
 #include <QKeySequence>
 
@@ -97,7 +99,7 @@ CToolAction::CToolAction(QObject *parent, DrawTools type) : QAction(parent), typ
         setShortcut(QKeySequence(QKeySequence::Delete));
         setEnabled(false);
     }
-    setIcon(QIcon(iconPath));
+    setIcon(CSharedIcons::icon(iconPath));
 }
 
 CToolAction::~CToolAction() = default;

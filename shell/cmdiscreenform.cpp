@@ -1,6 +1,7 @@
 #include "cmdiscreenform.h"
 
 #include "cscreen.h"
+#include "csharedicons.h"
 #include "mainwindow.h"
 
 #include <QCloseEvent>
@@ -39,7 +40,7 @@ CMdiScreenForm::CMdiScreenForm(QWidget *parent) : QWidget(parent)
 
     layout->addWidget(scrollArea);
     setLayout(layout);
-    setWindowIcon(QIcon(QStringLiteral(":/images/new32x32.png")));
+    setWindowIcon(CSharedIcons::icon(QStringLiteral(":/images/new32x32.png")));
 }
 
 CMdiScreenForm::~CMdiScreenForm() = default;
