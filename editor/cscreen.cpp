@@ -302,6 +302,33 @@ bool isOpaque(const QPixmap &picture)
     return true;
 }
 
+// Selection marks are the screen's: what is saved, and what the blurs cut
+// their patches from, shows every object unselected while this lives; the
+// selection is given back unchanged after.
+class Unselected
+{
+public:
+    explicit Unselected(const QList<CVectorObject *> &objects) : objects(objects)
+    {
+        states.reserve(objects.size());
+        for (CVectorObject *object : objects) {
+            states.append(object->state);
+            object->state = osIdle;
+        }
+    }
+    ~Unselected()
+    {
+        for (qsizetype i = 0; i < objects.size(); ++i)
+            objects.at(i)->state = states.at(i);
+    }
+    Unselected(const Unselected &) = delete;
+    Unselected &operator=(const Unselected &) = delete;
+
+private:
+    const QList<CVectorObject *> objects;
+    QList<int> states;
+};
+
 } // namespace
 
 // Pixels outside the picture show whatever lay on the device before the
@@ -1017,14 +1044,7 @@ QPoint CScreen::pictureOffset() const
 QPixmap CScreen::composedPicture() const
 {
     QPixmap composed = picture.copy();
-    // Selection marks are the screen's: drawn unselected here, and the
-    // selection is given back unchanged.
-    QList<int> states;
-    states.reserve(objects.size());
-    for (CVectorObject *object : objects) {
-        states.append(object->state);
-        object->state = osIdle;
-    }
+    const Unselected unselected(objects);
     const QPoint offset = pictureOffset();
     QPainter painter(&composed);
     for (CVectorObject *object : objects) {
@@ -1035,8 +1055,6 @@ QPixmap CScreen::composedPicture() const
         object->Draw(&painter);
     }
     painter.end();
-    for (qsizetype i = 0; i < objects.size(); ++i)
-        objects.at(i)->state = states.at(i);
     return composed;
 }
 
@@ -1151,6 +1169,7 @@ void CScreen::UpdateBlurs()
         return;
     }
     QPixmap source = blurSource(read);
+    const Unselected unselected(objects);
     QPainter painter(&source);
     for (qsizetype i = 0; i < objects.size(); ++i) {
         CVectorObject *object = objects.at(i);
@@ -1177,6 +1196,7 @@ void CScreen::slot_CVectorObject_Blured(QRectF)
     if (blur && objects.contains(blur))
         read << blurSourceRect(blur);
     QPixmap source = blurSource(read);
+    const Unselected unselected(objects);
     QPainter painter(&source);
     for (CVectorObject *object : std::as_const(objects)) {
         if (object == blur) {

@@ -58,6 +58,29 @@ void prepare(CVectorObject *object, QPixmap *composite)
         object->PrepareBackground(composite);
 }
 
+// Every object of the canvas unselected while this lives: blurs cut their
+// patches from the drawing as it is saved.
+class Unselected
+{
+public:
+    explicit Unselected(const QList<CVectorObject *> &objects) : objects(objects)
+    {
+        for (CVectorObject *object : objects) {
+            states.append(object->state);
+            object->state = osIdle;
+        }
+    }
+    ~Unselected()
+    {
+        for (qsizetype i = 0; i < objects.size(); ++i)
+            objects.at(i)->state = states.at(i);
+    }
+
+private:
+    const QList<CVectorObject *> objects;
+    QList<int> states;
+};
+
 } // namespace
 
 namespace straightforward {
@@ -128,6 +151,7 @@ QPixmap canvasSource(const CScreen *screen)
 
 void updateBlurs(CScreen *screen)
 {
+    const Unselected unselected(screen->objects);
     const QPixmap &picture = screen->picture;
     QPixmap source = canvasSource(screen);
     QPainter painter(&source);
@@ -146,6 +170,7 @@ void updateBlurs(CScreen *screen)
 
 void blurRefresh(CScreen *screen, CVectorObject *sender)
 {
+    const Unselected unselected(screen->objects);
     QPixmap source = canvasSource(screen);
     QPainter painter(&source);
     for (CVectorObject *object : std::as_const(screen->objects)) {
