@@ -440,6 +440,9 @@ bool CPngWriter::write(const QImage &image)
     // Written beside the file and renamed over it once complete: a failed or
     // interrupted save leaves the file it would have replaced as it was.
     QSaveFile file(fileName);
+    // A folder that takes no new files may still hold one the user may
+    // write: that one is written in place.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly)) {
         error = qtWriterText("Cannot open device for writing: %1").arg(file.errorString());
         return false;

@@ -23,7 +23,8 @@ public:
     void setQuality(int quality);
     // Creates or replaces the file, through a temporary file beside it that
     // takes its place only once complete; false with errorString() set on
-    // failure, the file then left as it was.
+    // failure, the file then left as it was. Where the folder takes no new
+    // file, a file there that may be written is written in place.
     bool write(const QImage &image);
     QString errorString() const;
 

@@ -1273,7 +1273,8 @@ bool CScreen::SaveToFile(const QString &fileName)
     // PNG through our own writer: Qt's filters every row adaptively, several
     // times slower, and stores the picture uncompressed at high qualities.
     // Either way the file is written beside the target and takes its place
-    // only once complete, so a failed save leaves the old file as it was.
+    // only once complete, so a failed save leaves the old file as it was
+    // (unless the folder takes no new file: then it is written in place).
     const auto savePng = [&] {
         CPngWriter writer(fileName);
         writer.setQuality(quality);
@@ -1297,6 +1298,9 @@ bool CScreen::SaveToFile(const QString &fileName)
             return false;
         }
         QSaveFile file(fileName);
+        // A folder that takes no new files may still hold one the user may
+        // write: that one is written in place.
+        file.setDirectWriteFallback(true);
         if (!file.open(QIODevice::WriteOnly)) {
             saveError = file.errorString();
             return false;
