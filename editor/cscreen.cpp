@@ -481,10 +481,14 @@ void CScreen::PasteFromClipboard()
 {
     const QClipboard *clipboard = QGuiApplication::clipboard();
     const QMimeData *data = clipboard->mimeData(QClipboard::Clipboard);
-    if (data && data->hasImage())
+    // Without an image there the canvas keeps its picture, and its drawing
+    // stays as saved or not.
+    const bool replaced = data && data->hasImage();
+    if (replaced)
         picture = QPixmap::fromImage(clipboard->image(QClipboard::Clipboard));
     setPictureSize();
-    pictureReplaced();
+    if (replaced)
+        pictureReplaced();
 }
 
 void CScreen::NewImage(int width, int height)
@@ -840,7 +844,10 @@ void CScreen::mouseMoveEvent(QMouseEvent *event)
             continue;
         }
         // A selected object follows the mouse: moved, reshaped or drawn on.
-        noteChange();
+        // Only what it then draws differently is a change of the drawing,
+        // and a crop frame is none until it cuts.
+        const qsizetype had = area.size();
+        bool changed = false;
         // A stroke being drawn tells what a new point changed without
         // describing all its points.
         auto *stroke = object->type == dtPen && object->state == osDrawing
@@ -850,15 +857,19 @@ void CScreen::mouseMoveEvent(QMouseEvent *event)
             stroke->MouseMove(event);
             for (const QRectF &r : stroke->GrowthArea())
                 area.append(r.toAlignedRect());
-            continue;
+        } else {
+            QList<CVectorObject::DrawnPart> before, after;
+            const bool described = object->DescribeDrawing(&before);
+            object->MouseMove(event);
+            if (!described || !object->DescribeDrawing(&after)) {
+                everything = true;
+                changed = true;
+            } else {
+                addChangedParts(&area, before, after);
+            }
         }
-        QList<CVectorObject::DrawnPart> before, after;
-        const bool described = object->DescribeDrawing(&before);
-        object->MouseMove(event);
-        if (!described || !object->DescribeDrawing(&after))
-            everything = true;
-        else
-            addChangedParts(&area, before, after);
+        if ((changed || area.size() != had) && object->type != dtCrop)
+            noteChange();
     }
     if (everything) {
         update();
