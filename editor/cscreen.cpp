@@ -991,7 +991,9 @@ void CScreen::slot_CVectorObject_Selected(bool isSelected)
 
 void CScreen::slot_CVectorObjectInfo(QPointF PointFrom, QPointF PointTo, DrawTools ToolType)
 {
-    emit signal_ObjectInfoChanged(PointFrom, PointTo, ToolType);
+    // Objects report canvas coordinates; the user reads the picture's.
+    const QPointF offset = pictureOffset();
+    emit signal_ObjectInfoChanged(PointFrom - offset, PointTo - offset, ToolType);
 }
 
 void CScreen::slot_TextDoubleClick(CVectorObject *object)

@@ -62,6 +62,7 @@ public:
 signals:
     void signal_DisableAction(DrawTools CurrentTool);
     void signal_EnableAction(DrawTools CurrentTool);
+    // Where the object being drawn or moved lies, in picture pixels.
     void signal_ObjectInfoChanged(QPointF PointFrom, QPointF PointTo, DrawTools ToolType);
     void ShowMessageInTray(QString, bool EnableUploadAction);
 
