@@ -28,9 +28,6 @@ public:
     bool write(const QImage &image);
     QString errorString() const;
 
-    // False, with the reason, for a name that exists but is no regular file
-    // (a device, a pipe), which a save must not replace.
-    static bool replaceable(const QString &fileName, QString *reason);
     // The whole PNG file of an image, empty for a null image.
     static QByteArray encode(const QImage &image, int quality);
     // The zlib level used for a quality: Qt's own mapping, 9 (smallest) to

@@ -2,8 +2,8 @@
 
 #include "cdesktopgrabber.h"
 #include "cdialogtexteditor.h"
+#include "cimagefilewriter.h"
 #include "cmytoolbar.h"
-#include "cpngwriter.h"
 #include "csavefiledialog.h"
 #include "cstoredsettings.h"
 #include "cuploader.h"
@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <QBuffer>
 #include <QClipboard>
 #include <QColorSpace>
 #include <QDateTime>
@@ -32,14 +31,12 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
 
@@ -1283,64 +1280,10 @@ bool CScreen::SaveToFile(const QString &fileName)
     }
     const int quality =
         CStoredSettings::value(*settings, QStringLiteral("OutputPixmapQuality")).toInt();
-    // PNG through our own writer: Qt's filters every row adaptively, several
-    // times slower, and stores the picture uncompressed at high qualities.
-    // Either way the file is written beside the target and takes its place
-    // only once complete, so a failed save leaves the old file as it was
-    // (unless the folder takes no new file: then it is written in place).
-    const auto savePng = [&] {
-        CPngWriter writer(fileName);
-        writer.setQuality(quality);
-        const bool written = writer.write(composed);
-        saveError = written ? QString() : writer.errorString();
-        return written;
-    };
-    // JPEG and the other formats in memory first (a few megabytes), so that
-    // a failure to write is the file's, with the system's reason, and not
-    // the encoder's.
-    const auto saveEncoded = [&](const QByteArray &format) {
-        if (!CPngWriter::replaceable(fileName, &saveError))
-            return false;
-        QByteArray encoded;
-        QBuffer buffer(&encoded);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, format);
-        writer.setQuality(quality);
-        if (!writer.write(composed)) {
-            saveError = writer.errorString();
-            return false;
-        }
-        QSaveFile file(fileName);
-        // A folder that takes no new files may still hold one the user may
-        // write: that one is written in place.
-        file.setDirectWriteFallback(true);
-        if (!file.open(QIODevice::WriteOnly)) {
-            saveError = file.errorString();
-            return false;
-        }
-        // A full disk first takes part of the data without a word; the next
-        // write then fails with the system's reason.
-        for (qsizetype at = 0; at < encoded.size();) {
-            const qint64 taken = file.write(encoded.constData() + at, encoded.size() - at);
-            if (taken <= 0) {
-                saveError = file.errorString();
-                return false;
-            }
-            at += taken;
-        }
-        if (!file.commit()) {
-            saveError = file.errorString();
-            return false;
-        }
-        saveError.clear();
-        return true;
-    };
-    // The format follows the name's suffix; a name without a known one keeps
-    // the old rule: PNG when it holds ".png", JPEG otherwise.
-    QByteArray format = CSaveFileDialog::formatForName(fileName);
-    if (format.isEmpty())
-        format = fileName.toLower().contains(QLatin1String(".png")) ? "png" : "jpeg";
-    const bool written = format == "png" ? savePng() : saveEncoded(format);
+    CImageFileWriter writer(fileName);
+    writer.setQuality(quality);
+    const bool written = writer.write(composed);
+    saveError = written ? QString() : writer.errorString();
     if (written) {
         keptCount = changeCount;
         settings->setValue(QStringLiteral("LastSaveDirectory"), QFileInfo(fileName).absolutePath());
