@@ -4,20 +4,15 @@
 #include "cdialogtexteditor.h"
 #include "cimagefilewriter.h"
 #include "cmytoolbar.h"
+#include "cobjectfactory.h"
 #include "csavefiledialog.h"
 #include "cstoredsettings.h"
 #include "cuploader.h"
 #include "cvectorpen.h"
-#include "cvectorsimplesizablearrow.h"
-#include "cvectorsimplesizableline.h"
 #include "cvectorsizableblur.h"
-#include "cvectorsizablecrop.h"
-#include "cvectorsizableellipse.h"
 #include "cvectorsizableimage.h"
-#include "cvectorsizablerectangle.h"
 #include "cvectortext.h"
 #include "cvectorwatermark.h"
-#include "cvectroslingshot.h"
 #include "cwindowplacement.h"
 
 #include <algorithm>
@@ -357,6 +352,7 @@ CScreen::CScreen(QWidget *parent, bool singleEditor)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     settings = new QSettings(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane"), this);
+    objectFactory = std::make_unique<CObjectFactory>(settings);
 
     if (singleEditor) {
         toolBar = new CMyToolBar(this, true);
@@ -377,32 +373,8 @@ CScreen::CScreen(QWidget *parent, bool singleEditor)
     uploader = new CUploader(this);
     connect(uploader, &CUploader::LinkReceived, this, &CScreen::slot_CUploader_LinkReceived);
 
-    if (CStoredSettings::value(*settings, QStringLiteral("UseWatermark")).toBool()) {
-        // Only a starting anchor: every paint moves the watermark to its
-        // corner of the current picture.
-        QPoint corner(0, 0);
-        switch (CStoredSettings::value(*settings, QStringLiteral("WatermarkPosition")).toInt()) {
-        case 1:
-            corner = QPoint(0, 139);
-            break;
-        case 2:
-            corner = QPoint(119, 0);
-            break;
-        case 3:
-            corner = QPoint(119, 139);
-            break;
-        default:
-            break;
-        }
-        const int position =
-            CStoredSettings::value(*settings, QStringLiteral("WatermarkPosition")).toInt();
-        const QString text =
-            CStoredSettings::value(*settings, QStringLiteral("WatermarkText")).toString();
-        const QString file =
-            CStoredSettings::value(*settings, QStringLiteral("WatermarkPictureFile")).toString();
-        const int kind = CStoredSettings::value(*settings, QStringLiteral("WatermarkType")).toInt();
-        objects.append(new CVectorWatermark(position, corner.x(), corner.y(), text, file, kind));
-    }
+    if (CVectorWatermark *watermark = objectFactory->createWatermark())
+        objects.append(watermark);
 }
 
 CScreen::~CScreen()
@@ -688,123 +660,46 @@ void CScreen::mousePressEvent(QMouseEvent *event)
 
 void CScreen::createObject(QMouseEvent *event)
 {
-    const QColor color =
-        CStoredSettings::value(*settings, QStringLiteral("DefaultPenColor")).value<QColor>();
-    const int width = CStoredSettings::value(*settings, QStringLiteral("DefaultPenWidth")).toInt();
-    const QFont font =
-        CStoredSettings::value(*settings, QStringLiteral("DefaultFont")).value<QFont>();
     const QPointF point = event->position();
-
-    int badge = daNone;
-    switch (currentTool) {
-    case dtArrowBug:
-        badge = daBug;
-        break;
-    case dtArrowOk:
-        badge = daOk;
-        break;
-    case dtArrowQuestion:
-        badge = daQuestion;
-        break;
-    case dtArrowWtf:
-        badge = daWtf;
-        break;
-    case dtArrowBlonde:
-        badge = daBlonde;
-        break;
-    case dtArrowCancel:
-        badge = daCancel;
-        break;
-    case dtArrowLeftMouse:
-        badge = daLeftMouse;
-        break;
-    case dtArrowRightMouse:
-        badge = daRightMouse;
-        break;
-    default:
-        break;
-    }
-
-    CVectorObject *created = nullptr;
-    switch (currentTool) {
-    case dtPen:
-        created = new CVectorPen(width, color);
-        break;
-    case dtEllipse:
-        created = new CVectorSizableEllipse(point, width, color);
-        break;
-    case dtRectangle:
-        created = new CVectorSizableRectangle(point, width, color);
-        break;
-    case dtLine:
-        created = new CVectorSimpleSizableLine(point, width, color);
-        break;
-    case dtArrow:
-    case dtArrowBug:
-    case dtArrowOk:
-    case dtArrowQuestion:
-    case dtArrowWtf:
-    case dtArrowBlonde:
-    case dtArrowCancel:
-    case dtArrowLeftMouse:
-    case dtArrowRightMouse:
-        created = new CVectorSimpleSizableArrow(point, width, color, badge, 1);
-        break;
-    case dtArrowCounter: {
-        // Never renumbered: after a deletion the next number still follows
-        // the largest one left.
-        int highest = 0;
-        for (CVectorObject *object : std::as_const(objects)) {
-            if (object->addon != daCounter)
-                continue;
-            if (auto *arrow = dynamic_cast<CVectorSimpleSizable *>(object))
-                highest = qMax(highest, arrow->number);
-        }
-        created = new CVectorSimpleSizableArrow(point, width, color, daCounter, highest + 1);
-        break;
-    }
-    case dtCrop: {
-        auto *crop = new CVectorSizableCrop(point);
-        connect(crop, &CVectorObject::Cropped, this, &CScreen::slot_CVectorObject_Cropped);
-        connect(crop, &CVectorObject::signal_ObjectInfo, this, &CScreen::slot_CVectorObjectInfo);
-        objects.append(crop);
+    if (currentTool == dtText) {
+        createText(point);
         return;
     }
-    case dtText: {
-        textDialog->setModal(true);
-        textDialog->SetText(QString());
-        // The dialog shows the font the text gets, not that of the last text
-        // edited; a font picked there is stored by the dialog and taken here.
-        textDialog->SetFont(font);
-        const bool accepted = textDialog->exec() == QDialog::Accepted;
-        CVectorText *text = nullptr;
-        if (accepted) {
-            text =
-                new CVectorText(textDialog->GetFont(), point, textDialog->GetText(), width, color);
-            objects.append(text);
-            connect(text, &CVectorObject::DoubleClick, this, &CScreen::slot_TextDoubleClick);
-            text->state = osIdle;
-            noteChange();
-        }
-        emit signal_DisableAction(dtNone);
-        currentTool = dtNone;
-        if (text)
-            connectStandard(text);
+    CVectorObject *created = objectFactory->create(currentTool, point, objects);
+    if (!created)
         return;
-    }
-    case dtSlingshot:
-        created = new CVectroSlingshot(point);
-        break;
-    case dtBlur:
-        created = new CVectorSizableBlur(point, 1, Qt::gray);
-        connect(created, &CVectorObject::Blured, this, &CScreen::slot_CVectorObject_Blured);
-        break;
-    default:
-        return;
-    }
     objects.append(created);
+    // A crop frame is no drawing: it cuts the picture once drawn, and goes.
+    if (created->type == dtCrop) {
+        connect(created, &CVectorObject::Cropped, this, &CScreen::slot_CVectorObject_Cropped);
+        connect(created, &CVectorObject::signal_ObjectInfo, this, &CScreen::slot_CVectorObjectInfo);
+        return;
+    }
+    if (created->type == dtBlur)
+        connect(created, &CVectorObject::Blured, this, &CScreen::slot_CVectorObject_Blured);
     connectStandard(created);
     noteChange();
+}
+
+void CScreen::createText(QPointF point)
+{
+    textDialog->setModal(true);
+    textDialog->SetText(QString());
+    // The dialog shows the font the text gets, not that of the last text
+    // edited; a font picked there is stored by the dialog and taken here.
+    textDialog->SetFont(objectFactory->defaultFont());
+    const bool accepted = textDialog->exec() == QDialog::Accepted;
+    CVectorText *text = nullptr;
+    if (accepted) {
+        text = objectFactory->createText(textDialog->GetFont(), point, textDialog->GetText());
+        objects.append(text);
+        connect(text, &CVectorObject::DoubleClick, this, &CScreen::slot_TextDoubleClick);
+        noteChange();
+    }
+    emit signal_DisableAction(dtNone);
+    currentTool = dtNone;
+    if (text)
+        connectStandard(text);
 }
 
 void CScreen::selectWalk(QMouseEvent *event)

@@ -12,6 +12,7 @@
 
 class CDialogTextEditor;
 class CMyToolBar;
+class CObjectFactory;
 class CUploader;
 class CVectorObject;
 class QSettings;
@@ -89,6 +90,7 @@ private:
     void setPictureSize();
     void connectStandard(CVectorObject *object);
     void createObject(QMouseEvent *event);
+    void createText(QPointF point);
     void selectWalk(QMouseEvent *event);
     void deselectAll();
     // Where the picture's top-left pixel lies on the canvas: inside the
@@ -115,6 +117,7 @@ private:
     quint64 keptCount = 0;
     quint64 uploadCount = 0;
     QString loadError;
+    std::unique_ptr<CObjectFactory> objectFactory;
 
     // What paintEvent painted last, kept so that a paint redraws only what
     // changed since.
