@@ -32,7 +32,6 @@
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QScreen>
 #include <QSettings>
 
 namespace {
@@ -402,28 +401,7 @@ void CScreen::setPictureSize()
 
 bool CScreen::GrabDesktop()
 {
-    // The whole virtual desktop, every screen at its place in it.
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    if (screens.isEmpty())
-        return false;
-    QPixmap grabbed;
-    if (screens.size() == 1) {
-        grabbed = CDesktopGrabber::grabScreen(screens.first());
-    } else {
-        const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
-        QPixmap whole(desktop.size());
-        whole.fill(Qt::black);
-        QPainter painter(&whole);
-        bool any = false;
-        for (QScreen *screen : screens) {
-            const QPixmap part = CDesktopGrabber::grabScreen(screen);
-            any = any || !part.isNull();
-            painter.drawPixmap(screen->geometry().translated(-desktop.topLeft()), part);
-        }
-        painter.end();
-        if (any)
-            grabbed = whole;
-    }
+    const QPixmap grabbed = CDesktopGrabber::grabDesktop();
     if (grabbed.isNull() || grabbed.size().isEmpty())
         return false;
     picture = grabbed;
