@@ -1,12 +1,15 @@
 #include "cscreen.h"
 
+#include "ccanvasblurs.h"
 #include "cdesktopgrabber.h"
 #include "cdialogtexteditor.h"
+#include "cdocumentframe.h"
 #include "cimagefilewriter.h"
 #include "cmytoolbar.h"
 #include "cobjectfactory.h"
 #include "csavefiledialog.h"
 #include "cstoredsettings.h"
+#include "cunselectedobjects.h"
 #include "cuploader.h"
 #include "cvectorpen.h"
 #include "cvectorsizableblur.h"
@@ -47,17 +50,6 @@ QPixmap whitePicture(int width, int height)
     QPixmap pixmap(width, height);
     pixmap.fill(Qt::white);
     return pixmap;
-}
-
-// The frame lines that both the document view and the blur sources show,
-// for a canvas of the given size.
-void drawDocumentFrame(QPainter *painter, int w, int h)
-{
-    painter->setBrush(Qt::NoBrush);
-    painter->setPen(framePen(Qt::lightGray, 1));
-    painter->drawRect(QRect(QPoint(1, 1), QPoint(w - 2, h - 2)));
-    painter->setPen(framePen(Qt::gray, 1));
-    painter->drawRect(QRect(QPoint(0, 0), QPoint(w - 3, h - 3)));
 }
 
 bool isGrabbed(const CVectorObject *object)
@@ -265,7 +257,7 @@ bool drawCanvas(QPainter *painter, const CScreen &screen, const QRegion &area,
         }
     } else {
         if (reachesEdges(area, screen.rect(), 4))
-            drawDocumentFrame(painter, w, h);
+            CDocumentFrame::draw(painter, screen.size());
         painter->drawPixmap(1, 1, screen.picture);
     }
     painter->setBrush(Qt::NoBrush);
@@ -292,33 +284,6 @@ bool isOpaque(const QPixmap &picture)
     }
     return true;
 }
-
-// Selection marks are the screen's: what is saved, and what the blurs cut
-// their patches from, shows every object unselected while this lives; the
-// selection is given back unchanged after.
-class Unselected
-{
-public:
-    explicit Unselected(const QList<CVectorObject *> &objects) : objects(objects)
-    {
-        states.reserve(objects.size());
-        for (CVectorObject *object : objects) {
-            states.append(object->state);
-            object->state = osIdle;
-        }
-    }
-    ~Unselected()
-    {
-        for (qsizetype i = 0; i < objects.size(); ++i)
-            objects.at(i)->state = states.at(i);
-    }
-    Unselected(const Unselected &) = delete;
-    Unselected &operator=(const Unselected &) = delete;
-
-private:
-    const QList<CVectorObject *> objects;
-    QList<int> states;
-};
 
 } // namespace
 
@@ -352,6 +317,7 @@ CScreen::CScreen(QWidget *parent, bool singleEditor)
     setAttribute(Qt::WA_DeleteOnClose);
     settings = new QSettings(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane"), this);
     objectFactory = std::make_unique<CObjectFactory>(settings);
+    blurs = std::make_unique<CCanvasBlurs>(!singleEditor);
 
     if (singleEditor) {
         toolBar = new CMyToolBar(this, true);
@@ -927,7 +893,7 @@ QPoint CScreen::pictureOffset() const
 QPixmap CScreen::composedPicture() const
 {
     QPixmap composed = picture.copy();
-    const Unselected unselected(objects);
+    const CUnselectedObjects unselected(objects);
     const QPoint offset = pictureOffset();
     QPainter painter(&composed);
     for (CVectorObject *object : objects) {
@@ -941,158 +907,14 @@ QPixmap CScreen::composedPicture() const
     return composed;
 }
 
-QRect CScreen::blurSourceRect(const CVectorObject *object) const
-{
-    const QPoint offset = pictureOffset();
-    const QRect source(QPoint(0, 0), picture.size() + QSize(offset.x(), offset.y()));
-    const auto *blur = dynamic_cast<const CVectorSizableBlur *>(object);
-    // Another kind of blur may read any of it.
-    if (!blur)
-        return source;
-    const QRect cut = blur->SourceRect();
-    if (cut.isEmpty())
-        return QRect();
-    // An area wholly off the source copies all of it (QPixmap::copy reads
-    // a rectangle that misses it as none at all).
-    const QRect part = cut & source;
-    return part.isEmpty() ? source : part;
-}
-
-// The source is in canvas coordinates, so that a patch shows exactly what
-// its area covers on the canvas. A blur reads nothing of it but its own
-// rectangle, so the source holds the picture only inside the rectangles that
-// the blurs read; the rest stays as allocated, and what is drawn there is
-// never looked at.
-QPixmap CScreen::blurSource(const QList<QRect> &read) const
-{
-    const QPoint offset = pictureOffset();
-    const QSize size = picture.size() + QSize(offset.x(), offset.y());
-    const bool framed = !singleEditor;
-    const QImage image = picture.toImage();
-    const QImage::Format format = image.format();
-    QImage source;
-    if (picture.devicePixelRatio() == 1 &&
-        (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied))
-        source = QImage(size, format);
-    if (source.isNull()) {
-        QImage plain(size, format);
-        plain.fill(Qt::transparent);
-        QPainter painter(&plain);
-        if (framed)
-            drawDocumentFrame(&painter, width(), height());
-        painter.drawPixmap(offset, picture);
-        painter.end();
-        return QPixmap::fromImage(std::move(plain));
-    }
-    source.setColorSpace(image.colorSpace());
-
-    // Off the picture the source is empty: transparent, or black where the
-    // format has no alpha, as QImage::fill gives it.
-    QImage blank(1, 1, format);
-    blank.fill(Qt::transparent);
-    const quint32 empty = *reinterpret_cast<const quint32 *>(blank.constBits());
-    const QRect whole(QPoint(0, 0), size), onPicture(offset, picture.size());
-    QRegion region;
-    for (const QRect &rect : read)
-        region += rect & whole;
-    if (region.isEmpty())
-        return QPixmap::fromImage(std::move(source), Qt::NoFormatConversion);
-    // An opaque picture is copied over whatever lies below it; a translucent
-    // one is blended, onto the empty source and the frame lines.
-    const bool opaque = format == QImage::Format_RGB32;
-    const auto fill = [&](const QRegion &area) {
-        for (const QRect &rect : area)
-            for (int y = rect.top(); y <= rect.bottom(); ++y) {
-                auto *line = reinterpret_cast<quint32 *>(source.scanLine(y));
-                std::fill(line + rect.left(), line + rect.right() + 1, empty);
-            }
-    };
-    fill(opaque ? region - onPicture : region);
-    if (framed) {
-        // Lines along the whole canvas: only their parts under the blurs count.
-        QPainter painter(&source);
-        painter.setClipRect(region.boundingRect());
-        drawDocumentFrame(&painter, width(), height());
-    }
-    // Each pixel once, as the document shows it: the picture over the lines.
-    const QRegion shown = region & onPicture;
-    if (opaque) {
-        for (const QRect &rect : shown)
-            for (int y = rect.top(); y <= rect.bottom(); ++y)
-                std::memcpy(source.scanLine(y) + rect.left() * 4,
-                            image.constScanLine(y - offset.y()) + (rect.left() - offset.x()) * 4,
-                            size_t(rect.width()) * 4);
-    } else {
-        QPainter painter(&source);
-        for (const QRect &rect : shown)
-            painter.drawImage(rect.topLeft(), image, rect.translated(-offset));
-    }
-    return QPixmap::fromImage(std::move(source), Qt::NoFormatConversion);
-}
-
 void CScreen::UpdateBlurs()
 {
-    QList<QRect> read;
-    qsizetype lastBlur = -1;
-    for (qsizetype i = 0; i < objects.size(); ++i) {
-        if (objects.at(i)->type != dtBlur)
-            continue;
-        lastBlur = i;
-        const QRect rect = blurSourceRect(objects.at(i));
-        if (!rect.isEmpty())
-            read << rect;
-    }
-
-    const QRectF pictureRect(0, 0, picture.width(), picture.height());
-    if (lastBlur < 0) {
-        // No patch to make: only the watermark's anchor follows the picture.
-        for (CVectorObject *object : std::as_const(objects))
-            if (object->type == dtWatermark)
-                object->MoveBy(0, 0, pictureRect);
-        return;
-    }
-    QPixmap source = blurSource(read);
-    const Unselected unselected(objects);
-    QPainter painter(&source);
-    for (qsizetype i = 0; i < objects.size(); ++i) {
-        CVectorObject *object = objects.at(i);
-        if (object->type == dtWatermark)
-            object->MoveBy(0, 0, pictureRect);
-        if (object->type == dtBlur) {
-            // The blur cuts its patch from the pixmap the painter is on;
-            // flush what has been drawn so far.
-            painter.end();
-            object->PrepareBackground(&source);
-            painter.begin(&source);
-        }
-        // No blur reads what the last one and the objects above it draw.
-        if (i == lastBlur)
-            painter.setClipRect(QRect());
-        object->Draw(&painter);
-    }
+    blurs->refreshAll(objects, picture, size());
 }
 
 void CScreen::slot_CVectorObject_Blured(QRectF)
 {
-    auto *blur = qobject_cast<CVectorObject *>(sender());
-    QList<QRect> read;
-    if (blur && objects.contains(blur))
-        read << blurSourceRect(blur);
-    QPixmap source = blurSource(read);
-    const Unselected unselected(objects);
-    QPainter painter(&source);
-    for (CVectorObject *object : std::as_const(objects)) {
-        if (object == blur) {
-            painter.end();
-            object->PrepareBackground(&source);
-            painter.begin(&source);
-            painter.setClipRect(QRect());
-            object->Draw(&painter);
-            break;
-        }
-        object->Draw(&painter);
-    }
-    painter.end();
+    blurs->refresh(qobject_cast<CVectorObject *>(sender()), objects, picture, size());
     update();
 }
 

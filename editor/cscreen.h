@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QWidget>
 
+class CCanvasBlurs;
 class CDialogTextEditor;
 class CMyToolBar;
 class CObjectFactory;
@@ -99,11 +100,6 @@ private:
     // The picture with every object drawn over it as it lies on the canvas,
     // unselected: what is saved and uploaded.
     QPixmap composedPicture() const;
-    // What a blur object's patch is cut from, in canvas coordinates, and the
-    // blur source where the given rectangles of it are read: the canvas as it
-    // shows the picture, in the document inside its frame.
-    QRect blurSourceRect(const CVectorObject *object) const;
-    QPixmap blurSource(const QList<QRect> &read) const;
     void saveFromDialog();
     void noteChange() { ++changeCount; }
     void pictureReplaced();
@@ -118,6 +114,7 @@ private:
     quint64 uploadCount = 0;
     QString loadError;
     std::unique_ptr<CObjectFactory> objectFactory;
+    std::unique_ptr<CCanvasBlurs> blurs;
 
     // What paintEvent painted last, kept so that a paint redraws only what
     // changed since.

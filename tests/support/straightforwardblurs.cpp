@@ -1,6 +1,7 @@
 #include "straightforwardblurs.h"
 
 #include "cscreen.h"
+#include "cunselectedobjects.h"
 #include "cvectorsizableblur.h"
 
 #include <QGraphicsBlurEffect>
@@ -57,29 +58,6 @@ void prepare(CVectorObject *object, QPixmap *composite)
     else
         object->PrepareBackground(composite);
 }
-
-// Every object of the canvas unselected while this lives: blurs cut their
-// patches from the drawing as it is saved.
-class Unselected
-{
-public:
-    explicit Unselected(const QList<CVectorObject *> &objects) : objects(objects)
-    {
-        for (CVectorObject *object : objects) {
-            states.append(object->state);
-            object->state = osIdle;
-        }
-    }
-    ~Unselected()
-    {
-        for (qsizetype i = 0; i < objects.size(); ++i)
-            objects.at(i)->state = states.at(i);
-    }
-
-private:
-    const QList<CVectorObject *> objects;
-    QList<int> states;
-};
 
 } // namespace
 
@@ -151,7 +129,7 @@ QPixmap canvasSource(const CScreen *screen)
 
 void updateBlurs(CScreen *screen)
 {
-    const Unselected unselected(screen->objects);
+    const CUnselectedObjects unselected(screen->objects);
     const QPixmap &picture = screen->picture;
     QPixmap source = canvasSource(screen);
     QPainter painter(&source);
@@ -170,7 +148,7 @@ void updateBlurs(CScreen *screen)
 
 void blurRefresh(CScreen *screen, CVectorObject *sender)
 {
-    const Unselected unselected(screen->objects);
+    const CUnselectedObjects unselected(screen->objects);
     QPixmap source = canvasSource(screen);
     QPainter painter(&source);
     for (CVectorObject *object : std::as_const(screen->objects)) {
