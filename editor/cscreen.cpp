@@ -7,23 +7,20 @@
 #include "cimagefilewriter.h"
 #include "cmytoolbar.h"
 #include "cobjectfactory.h"
+#include "crepaintcache.h"
 #include "csavefiledialog.h"
 #include "cstoredsettings.h"
 #include "cunselectedobjects.h"
 #include "cuploader.h"
 #include "cvectorpen.h"
-#include "cvectorsizableblur.h"
 #include "cvectorsizableimage.h"
 #include "cvectortext.h"
 #include "cvectorwatermark.h"
 #include "cwindowplacement.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 #include <QClipboard>
 #include <QColorSpace>
-#include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
@@ -33,7 +30,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QSettings>
 
@@ -57,183 +53,6 @@ bool isGrabbed(const CVectorObject *object)
     return object->state == osMoving || object->state == osResizing;
 }
 
-using DrawnPart = CVectorObject::DrawnPart;
-
-// One object as a paint found it.
-struct DrawnObject
-{
-    const CVectorObject *object = nullptr;
-    bool described = false;
-    QList<DrawnPart> parts;
-};
-
-QList<DrawnObject> describe(const QList<CVectorObject *> &order)
-{
-    QList<DrawnObject> scene;
-    scene.reserve(order.size());
-    for (const CVectorObject *object : order) {
-        DrawnObject drawn;
-        drawn.object = object;
-        drawn.described = object->DescribeDrawing(&drawn.parts);
-        scene.append(drawn);
-    }
-    return scene;
-}
-
-// Rectangles to a region; a long list becomes its bounding rectangle, as
-// regions of many rectangles get slow to build and to paint.
-QRegion regionOf(const QList<QRect> &rects)
-{
-    QRegion region;
-    if (rects.size() > 64) {
-        QRect all;
-        for (const QRect &r : rects)
-            all |= r;
-        return QRegion(all);
-    }
-    for (const QRect &r : rects)
-        region += r;
-    return region;
-}
-
-void addBounds(QList<QRect> *area, const QList<DrawnPart> &parts)
-{
-    for (const DrawnPart &part : parts)
-        if (!part.bounds.isEmpty())
-            area->append(part.bounds.toAlignedRect());
-}
-
-// Where two descriptions of one object paint differently.
-void addChangedParts(QList<QRect> *area, const QList<DrawnPart> &before,
-                     const QList<DrawnPart> &after)
-{
-    const qsizetype common = qMin(before.size(), after.size());
-    for (qsizetype i = 0; i < common; ++i) {
-        const DrawnPart &b = before.at(i), &a = after.at(i);
-        if (b.state == a.state && b.bounds == a.bounds && b.wholeOnly == a.wholeOnly)
-            continue;
-        if (!b.bounds.isEmpty())
-            area->append(b.bounds.toAlignedRect());
-        if (!a.bounds.isEmpty())
-            area->append(a.bounds.toAlignedRect());
-    }
-    addBounds(area, before.mid(common));
-    addBounds(area, after.mid(common));
-}
-
-// Where the canvas paints differently now than when `before` was painted;
-// everything when an object cannot tell or the drawing order changed.
-QRegion changedArea(const QList<DrawnObject> &before, const QList<DrawnObject> &after,
-                    const QRect &everything)
-{
-    QHash<const CVectorObject *, qsizetype> index;
-    for (qsizetype i = 0; i < before.size(); ++i) {
-        if (!before.at(i).described)
-            return everything;
-        index.insert(before.at(i).object, i);
-    }
-    QList<bool> seen(before.size(), false);
-    QList<QRect> area;
-    qsizetype last = -1;
-    for (const DrawnObject &a : after) {
-        if (!a.described)
-            return everything;
-        const auto it = index.constFind(a.object);
-        if (it == index.constEnd() || seen.at(*it)) {
-            addBounds(&area, a.parts);
-            continue;
-        }
-        if (*it < last)
-            return everything;
-        last = *it;
-        seen[*it] = true;
-        addChangedParts(&area, before.at(*it).parts, a.parts);
-    }
-    for (qsizetype i = 0; i < before.size(); ++i)
-        if (!seen.at(i))
-            addBounds(&area, before.at(i).parts);
-    return regionOf(area) & everything;
-}
-
-bool reaches(const DrawnObject &drawn, const QRegion &area)
-{
-    if (!drawn.described)
-        return true;
-    for (const DrawnPart &part : drawn.parts)
-        if (!part.bounds.isEmpty() && area.intersects(part.bounds.toAlignedRect()))
-            return true;
-    return false;
-}
-
-QList<QRect> wholeOnlyParts(const QList<DrawnObject> &scene)
-{
-    QList<QRect> wide;
-    for (const DrawnObject &drawn : scene)
-        for (const DrawnPart &part : drawn.parts)
-            if (part.wholeOnly && !part.bounds.isEmpty())
-                wide.append(part.bounds.toAlignedRect());
-    return wide;
-}
-
-// Grows area by every wide line that it touches, line after line, so that a
-// repaint draws such lines whole.
-QRegion withWholeLines(QRegion area, const QList<QRect> &wide, const QRegion &limit)
-{
-    for (bool grown = true; grown;) {
-        grown = false;
-        for (const QRect &line : wide) {
-            const QRegion add = QRegion(line & limit.boundingRect()) & limit;
-            if (area.intersects(line) && !(add - area).isEmpty()) {
-                area += add;
-                grown = true;
-            }
-        }
-    }
-    return area;
-}
-
-// The rectangles of a region gathered into groups of nearby ones.
-QList<QRect> nearbyGroups(const QRegion &region)
-{
-    constexpr int Near = 48;
-    QList<QRect> groups;
-    for (const QRect &r : region) {
-        QRect group = r;
-        for (qsizetype i = 0; i < groups.size();) {
-            if (groups.at(i).adjusted(-Near, -Near, Near, Near).intersects(group)) {
-                group |= groups.takeAt(i);
-                i = 0;
-            } else {
-                ++i;
-            }
-        }
-        groups.append(group);
-    }
-    return groups;
-}
-
-// The image a painter paints into, when the pixels it paints can be kept
-// and painted back unchanged: a 32-bit raster image at one device pixel per
-// canvas pixel, shifted by whole pixels, with the painter in its first state.
-const QImage *reusableDevice(QPainter &painter, QPoint *offset)
-{
-    QPaintEngine *engine = painter.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
-        engine->paintDevice()->devType() != QInternal::Image)
-        return nullptr;
-    const auto *image = static_cast<const QImage *>(engine->paintDevice());
-    if (image->format() != QImage::Format_RGB32 &&
-        image->format() != QImage::Format_ARGB32_Premultiplied)
-        return nullptr;
-    const QTransform t = painter.deviceTransform();
-    if (image->devicePixelRatio() != 1.0 || t.type() > QTransform::TxTranslate ||
-        t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()) || painter.opacity() != 1.0 ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver)
-        return nullptr;
-    *offset = QPoint(int(t.dx()), int(t.dy()));
-    return image;
-}
-
 // Whether area reaches the band of the given width along the canvas's edges,
 // where its frame lines lie.
 bool reachesEdges(const QRegion &area, const QRect &canvas, int band)
@@ -244,7 +63,7 @@ bool reachesEdges(const QRegion &area, const QRect &canvas, int band)
 // The straightforward paint, of the objects that reach area only: the others
 // would paint nothing inside the clip. Returns whether any object was drawn.
 bool drawCanvas(QPainter *painter, const CScreen &screen, const QRegion &area,
-                const QList<CVectorObject *> &order, const QList<DrawnObject> &scene)
+                const QList<CVectorObject *> &order, const CRepaintCache &cache)
 {
     const int w = screen.width(), h = screen.height();
     // The frame lines run around the whole canvas, and cost their length
@@ -263,7 +82,7 @@ bool drawCanvas(QPainter *painter, const CScreen &screen, const QRegion &area,
     painter->setBrush(Qt::NoBrush);
     bool drawn = false;
     for (qsizetype i = 0; i < order.size(); ++i) {
-        if (reaches(scene.at(i), area)) {
+        if (cache.reaches(i, area)) {
             order.at(i)->Draw(painter);
             drawn = true;
         }
@@ -271,45 +90,7 @@ bool drawCanvas(QPainter *painter, const CScreen &screen, const QRegion &area,
     return drawn;
 }
 
-bool isOpaque(const QPixmap &picture)
-{
-    if (!picture.hasAlphaChannel())
-        return true;
-    const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < image.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(line[x]) != 255)
-                return false;
-    }
-    return true;
-}
-
 } // namespace
-
-// Pixels outside the picture show whatever lay on the device before the
-// paint, so only the picture's area is kept; and only while the picture is
-// opaque, which makes every pixel there depend on the canvas alone.
-struct CScreen::FrameCache
-{
-    // The canvas and the objects as the last paint found them.
-    QByteArray canvasKey;
-    QFont canvasFont;
-    QList<DrawnObject> scene;
-    bool painted = false;
-    // The wide lines of that scene.
-    QList<QRect> wide;
-
-    // The composed pixels, in canvas coordinates, for one device format and
-    // one position of the canvas on its device (whole-pixel shifts can round
-    // half-pixel positions the other way), and where they are up to date.
-    QImage pixels;
-    QPoint offset;
-    QRegion valid;
-
-    qint64 opaqueKey = 0;
-    bool opaque = false;
-};
 
 CScreen::CScreen(QWidget *parent, bool singleEditor)
     : QWidget(parent), currentTool(dtNone), singleEditor(singleEditor), toolBar(nullptr)
@@ -318,6 +99,7 @@ CScreen::CScreen(QWidget *parent, bool singleEditor)
     settings = new QSettings(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane"), this);
     objectFactory = std::make_unique<CObjectFactory>(settings);
     blurs = std::make_unique<CCanvasBlurs>(!singleEditor);
+    repaintCache = std::make_unique<CRepaintCache>();
 
     if (singleEditor) {
         toolBar = new CMyToolBar(this, true);
@@ -433,19 +215,11 @@ bool CScreen::LoadFromFile(const QString &fileName)
     return true;
 }
 
-// Every paint describes the scene and compares it with what the last paint
-// found, so that changes made by anyone, through the public members as much as
-// through the mouse, reach the kept pixels. The exposed area is painted from
-// those pixels where they are up to date, and composed as it always was where
-// they are not; the pixels composed there are kept. Composing part of the
-// canvas under a clip paints the same pixels as composing all of it, except
-// for wide straight lines, which are therefore composed whole or not kept.
+// The picture and its objects in drawing order, painted through the cache
+// of what the last paint left.
 void CScreen::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    if (!frameCache)
-        frameCache = std::make_unique<FrameCache>();
-    FrameCache &cache = *frameCache;
 
     // The watermark is re-anchored at every paint and shown over the others.
     QList<CVectorObject *> order;
@@ -473,116 +247,14 @@ void CScreen::paintEvent(QPaintEvent *event)
         canvasKey.append(reinterpret_cast<const char *>(&foreground), sizeof foreground);
         canvasKey.append(char(layoutDirection()));
     }
-    // Compared as a font, as its key costs a string at every paint.
-    const QFont canvasFont = font();
+    // The font is handed over as a font: its key would cost a string at
+    // every paint.
     const QRect everything = rect();
-    const QList<DrawnObject> scene = describe(order);
-    const QRegion changed =
-        cache.painted && canvasKey == cache.canvasKey && canvasFont == cache.canvasFont
-            ? changedArea(cache.scene, scene, everything)
-            : QRegion(everything);
-    cache.canvasKey = canvasKey;
-    cache.canvasFont = canvasFont;
-    cache.scene = scene;
-    cache.wide = wholeOnlyParts(scene);
-    cache.painted = true;
-    const QList<QRect> &wide = cache.wide;
-
-    const QRegion exposed = event->region() & everything;
-    const QRect pictureArea = QRect(pictureOffset(), picture.size()) & everything;
-    QPoint offset;
-    const QImage *device = reusableDevice(painter, &offset);
-    if (cache.opaqueKey != picture.cacheKey()) {
-        cache.opaqueKey = picture.cacheKey();
-        cache.opaque = isOpaque(picture);
-    }
-    if (!device || picture.devicePixelRatio() != 1.0 || !cache.opaque) {
-        cache.pixels = QImage();
-        cache.valid = QRegion();
-        drawCanvas(&painter, *this, exposed, order, scene);
-        return;
-    }
-    if (cache.pixels.format() != device->format() || cache.pixels.size() != size() ||
-        cache.offset != offset) {
-        cache.pixels = QImage(size(), device->format());
-        cache.offset = offset;
-        cache.valid = QRegion();
-    }
-    cache.valid -= changed;
-
-    const QRegion direct = withWholeLines(exposed - cache.valid, wide, exposed);
-    const QRegion reused = exposed - direct;
-    if (!reused.isEmpty()) {
-        // The kept pixels are opaque: copying them is drawing them.
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const QRect &r : reused)
-            painter.drawImage(r.topLeft(), cache.pixels, r);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    }
-    if (direct.isEmpty())
-        return;
-
-    // The rasterizer works within the bounds of the system clip, and a stroke
-    // costs as much as the area it crosses there: far-apart pieces of the
-    // region are composed each under a system clip of its own.
-    QPaintEngine *engine = painter.paintEngine();
-    const QRegion systemClip = engine->systemClip();
-    const QRegion deviceArea =
-        systemClip.isEmpty() ? QRegion(QRect(QPoint(0, 0), device->size())) : systemClip;
-    const QRegion visible = deviceArea.translated(-offset);
-    // Where no object was drawn the picture is all there is, and drawing it
-    // again costs no more than copying kept pixels: such pieces are not kept.
-    QRegion composed, drawnOn;
-    QList<QRect> clipBounds;
-    const QList<QRect> groups = nearbyGroups(direct);
-    if (groups.size() > 1) {
-        painter.end();
-        for (const QRect &group : groups) {
-            const QRegion piece = direct & group;
-            engine->setSystemClip(deviceArea & piece.translated(offset));
-            const bool begun = painter.begin(this);
-            if (!begun || painter.paintEngine() != engine ||
-                engine->systemClip() != (deviceArea & piece.translated(offset))) {
-                // Not the painter expected: the rest in one piece below.
-                if (begun)
-                    painter.end();
-                break;
-            }
-            // The same clip once more, for objects that skip what it hides.
-            painter.setClipRegion(piece);
-            if (drawCanvas(&painter, *this, piece, order, scene))
-                drawnOn += piece;
-            painter.end();
-            composed += piece;
-            clipBounds.append((piece & visible).boundingRect());
-        }
-        engine->setSystemClip(systemClip);
-        if (composed != direct && !painter.begin(this))
-            return;
-    }
-    if (composed != direct) {
-        const QRegion rest = direct - composed;
-        if (rest != exposed)
-            painter.setClipRegion(rest);
-        if (drawCanvas(&painter, *this, rest, order, scene))
-            drawnOn += rest;
-        painter.setClipping(false);
-        clipBounds.append((rest & visible).boundingRect());
-    }
-
-    QRegion kept = drawnOn & pictureArea & visible;
-    // A wide line cut by the clip may differ from the line drawn whole.
-    for (const QRect &line : wide)
-        for (const QRect &bounds : std::as_const(clipBounds))
-            if (bounds.intersects(line) && !bounds.contains(line))
-                kept -= line;
-    for (const QRect &r : kept) {
-        const qsizetype bytes = qsizetype(r.width()) * 4;
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            std::memcpy(cache.pixels.scanLine(y) + r.left() * 4,
-                        device->constScanLine(y + offset.y()) + (r.left() + offset.x()) * 4, bytes);
-    }
-    cache.valid += kept;
+    repaintCache->paint(painter, this, event->region() & everything, order, canvasKey, font(),
+                        everything, picture, QRect(pictureOffset(), picture.size()) & everything,
+                        [&](QPainter *onto, const QRegion &area) {
+                            return drawCanvas(onto, *this, area, order, *repaintCache);
+                        });
 }
 
 void CScreen::connectStandard(CVectorObject *object)
@@ -701,7 +373,7 @@ void CScreen::mouseMoveEvent(QMouseEvent *event)
                 everything = true;
                 changed = true;
             } else {
-                addChangedParts(&area, before, after);
+                CRepaintCache::addChangedParts(&area, before, after);
             }
         }
         if ((changed || area.size() != had) && object->type != dtCrop)
@@ -711,11 +383,11 @@ void CScreen::mouseMoveEvent(QMouseEvent *event)
         update();
         return;
     }
-    const QRegion changed = regionOf(area) & rect();
+    const QRegion changed = CRepaintCache::regionOf(area) & rect();
     if (changed.isEmpty())
         return;
     // Wide lines come out exactly only when drawn whole.
-    update(frameCache ? withWholeLines(changed, frameCache->wide, rect()) : changed);
+    update(repaintCache->withWholeLines(changed, rect()));
 }
 
 void CScreen::mouseDoubleClickEvent(QMouseEvent *event)

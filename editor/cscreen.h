@@ -14,6 +14,7 @@ class CCanvasBlurs;
 class CDialogTextEditor;
 class CMyToolBar;
 class CObjectFactory;
+class CRepaintCache;
 class CUploader;
 class CVectorObject;
 class QSettings;
@@ -115,11 +116,7 @@ private:
     QString loadError;
     std::unique_ptr<CObjectFactory> objectFactory;
     std::unique_ptr<CCanvasBlurs> blurs;
-
-    // What paintEvent painted last, kept so that a paint redraws only what
-    // changed since.
-    struct FrameCache;
-    std::unique_ptr<FrameCache> frameCache;
+    std::unique_ptr<CRepaintCache> repaintCache;
 };
 
 #endif // CSCREEN_H
