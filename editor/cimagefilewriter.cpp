@@ -8,6 +8,17 @@
 #include <QImageWriter>
 #include <QSaveFile>
 
+namespace {
+
+// Failures that Qt's writer reports too keep its words, so that Qt's own
+// translations cover them.
+QString qtWriterText(const char *text)
+{
+    return QCoreApplication::translate("QImageWriter", text);
+}
+
+} // namespace
+
 CImageFileWriter::CImageFileWriter(const QString &fileName) : fileName(fileName) {}
 
 void CImageFileWriter::setQuality(int value)
@@ -48,9 +59,8 @@ bool CImageFileWriter::replaceable(const QString &fileName, QString *reason)
     const QFileInfo target(fileName);
     if (!target.exists() || target.isFile())
         return true;
-    // Qt's writer's words, so that Qt's own translations cover them.
     if (reason)
-        *reason = QCoreApplication::translate("QImageWriter", "Cannot open device for writing: %1")
+        *reason = qtWriterText("Cannot open device for writing: %1")
                       .arg(QCoreApplication::translate("CPngWriter", "not a regular file"));
     return false;
 }
