@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QScreen>
 
 #include <cstdint>
@@ -453,4 +454,25 @@ QPixmap CDesktopGrabber::grabX11Root(QScreen *screen, Transport transport)
     QImage image(pixels->data, root.width, root.height, qsizetype(root.width) * 4,
                  QImage::Format_RGB32, releasePixels, pixels);
     return QPixmap::fromImage(std::move(image));
+}
+
+QPixmap CDesktopGrabber::grabDesktop()
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return QPixmap();
+    if (screens.size() == 1)
+        return grabScreen(screens.first());
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    QPixmap whole(desktop.size());
+    whole.fill(Qt::black);
+    QPainter painter(&whole);
+    bool any = false;
+    for (QScreen *screen : screens) {
+        const QPixmap part = grabScreen(screen);
+        any = any || !part.isNull();
+        painter.drawPixmap(screen->geometry().translated(-desktop.topLeft()), part);
+    }
+    painter.end();
+    return any ? whole : QPixmap();
 }

@@ -40,6 +40,9 @@ public:
     // pixel layout other than 32-bit true colour, or the one transport asked
     // for unavailable).
     static QPixmap grabX11Root(QScreen *screen, Transport transport = Transport::Any);
+    // The whole virtual desktop, each screen's grabScreen() at its place in
+    // it and black where no screen lies; null when no screen gave a picture.
+    static QPixmap grabDesktop();
 };
 
 #endif // CDESKTOPGRABBER_H

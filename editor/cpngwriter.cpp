@@ -1,5 +1,7 @@
 #include "cpngwriter.h"
 
+#include "cimagefilewriter.h"
+
 #include "runonthreads.h"
 
 #include <algorithm>
@@ -8,8 +10,6 @@
 #include <memory>
 #include <QColorSpace>
 #include <QCoreApplication>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 #include <vector>
 #include <zlib.h>
@@ -413,20 +413,6 @@ QByteArray CPngWriter::encode(const QImage &image, int quality)
     return file;
 }
 
-bool CPngWriter::replaceable(const QString &fileName, QString *reason)
-{
-    // Written to a temporary file and renamed over it, a device or a pipe
-    // would be replaced by a plain file, and opened directly, a pipe without a
-    // reader would wait for good.
-    const QFileInfo target(fileName);
-    if (!target.exists() || target.isFile())
-        return true;
-    if (reason)
-        *reason = qtWriterText("Cannot open device for writing: %1")
-                      .arg(QCoreApplication::translate("CPngWriter", "not a regular file"));
-    return false;
-}
-
 bool CPngWriter::write(const QImage &image)
 {
     error.clear();
@@ -435,35 +421,36 @@ bool CPngWriter::write(const QImage &image)
         error = qtWriterText("Image is empty");
         return false;
     }
-    if (!replaceable(fileName, &error))
+    if (!CImageFileWriter::replaceable(fileName, &error))
         return false;
     // Written beside the file and renamed over it once complete: a failed or
     // interrupted save leaves the file it would have replaced as it was.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = qtWriterText("Cannot open device for writing: %1").arg(file.errorString());
+    // Opened before encoding, so that a file that cannot be written costs
+    // no compression.
+    QString fileError;
+    const auto outcome = CImageFileWriter::writeAtomically(
+        fileName,
+        [&](const CImageFileWriter::Sink &put) {
+            const std::unique_ptr<Png> png = encodePng(image, compressionLevel(quality));
+            if (!png)
+                return false;
+            return png->forEachPiece([&](const uchar *bytes, size_t length) {
+                return put(reinterpret_cast<const char *>(bytes), qint64(length));
+            });
+        },
+        &fileError);
+    switch (outcome) {
+    case CImageFileWriter::Outcome::Written:
+        return true;
+    case CImageFileWriter::Outcome::NotOpened:
+        error = qtWriterText("Cannot open device for writing: %1").arg(fileError);
         return false;
-    }
-    const std::unique_ptr<Png> png = encodePng(image, compressionLevel(quality));
-    if (!png) {
+    case CImageFileWriter::Outcome::NotProduced:
         error = qtWriterText("Unknown error");
         return false;
+    case CImageFileWriter::Outcome::NotWritten:
+        break;
     }
-    // A full disk first takes part of a piece without a word; the next write
-    // then fails with the system's reason.
-    const bool written = png->forEachPiece([&](const uchar *bytes, size_t length) {
-        for (qint64 left = qint64(length); left > 0;) {
-            const qint64 taken = file.write(reinterpret_cast<const char *>(bytes), left);
-            if (taken <= 0)
-                return false;
-            bytes += taken;
-            left -= taken;
-        }
-        return true;
-    });
-    if (!written || !file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
+    error = fileError;
+    return false;
 }

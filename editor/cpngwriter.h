@@ -23,13 +23,11 @@ public:
     void setQuality(int quality);
     // Creates or replaces the file, through a temporary file beside it that
     // takes its place only once complete; false with errorString() set on
-    // failure, the file then left as it was.
+    // failure, the file then left as it was. Where the folder takes no new
+    // file, a file there that may be written is written in place.
     bool write(const QImage &image);
     QString errorString() const;
 
-    // False, with the reason, for a name that exists but is no regular file
-    // (a device, a pipe), which a save must not replace.
-    static bool replaceable(const QString &fileName, QString *reason);
     // The whole PNG file of an image, empty for a null image.
     static QByteArray encode(const QImage &image, int quality);
     // The zlib level used for a quality: Qt's own mapping, 9 (smallest) to

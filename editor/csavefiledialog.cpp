@@ -1,10 +1,11 @@
 #include "csavefiledialog.h"
 
+#include "cimagefilewriter.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -48,22 +49,10 @@ QString CSaveFileDialog::getSaveFileName(QWidget *parent, const QString &caption
         return QString();
     QString name = dialog.selectedFiles().value(0);
     // Dialogs of the desktop may leave the suffix to the program.
-    if (!name.isEmpty() && formatForName(name).isEmpty()) {
+    if (!name.isEmpty() && CImageFileWriter::formatForName(name).isEmpty()) {
         const QString suffix = filterSuffix(dialog.selectedNameFilter());
         if (!suffix.isEmpty())
             name += QLatin1Char('.') + suffix;
     }
     return name;
-}
-
-QByteArray CSaveFileDialog::formatForName(const QString &fileName)
-{
-    const QByteArray suffix = QFileInfo(fileName).suffix().toLower().toLatin1();
-    if (suffix == "png")
-        return "png";
-    if (suffix == "jpg" || suffix == "jpeg")
-        return "jpeg";
-    if (!suffix.isEmpty() && QImageWriter::supportedImageFormats().contains(suffix))
-        return suffix;
-    return QByteArray();
 }

@@ -18,10 +18,6 @@ public:
     static QString getSaveFileName(QWidget *parent, const QString &caption,
                                    const QString &lastFolder, const QString &filter);
     static QString proposedFolder(const QString &lastFolder);
-    // The image format a file of that name is written in, by its suffix:
-    // "png", "jpeg", or another format the toolkit can write; empty for any
-    // other name.
-    static QByteArray formatForName(const QString &fileName);
 };
 
 #endif // CSAVEFILEDIALOG_H

@@ -1,47 +1,37 @@
 #include "cscreen.h"
 
+#include "ccanvasblurs.h"
 #include "cclosewhenoutofdialogs.h"
 #include "cdesktopgrabber.h"
 #include "cdialogtexteditor.h"
+#include "cdocumentframe.h"
+#include "cimagefilewriter.h"
 #include "cmytoolbar.h"
-#include "cpngwriter.h"
+#include "cobjectfactory.h"
+#include "crepaintcache.h"
 #include "csavefiledialog.h"
 #include "cstoredsettings.h"
+#include "cunselectedobjects.h"
 #include "cuploader.h"
 #include "cvectorpen.h"
-#include "cvectorsimplesizablearrow.h"
-#include "cvectorsimplesizableline.h"
-#include "cvectorsizableblur.h"
-#include "cvectorsizablecrop.h"
-#include "cvectorsizableellipse.h"
 #include "cvectorsizableimage.h"
-#include "cvectorsizablerectangle.h"
 #include "cvectortext.h"
 #include "cvectorwatermark.h"
-#include "cvectroslingshot.h"
 #include "cwindowplacement.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <QBuffer>
 #include <QClipboard>
 #include <QColorSpace>
-#include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPaintEngine>
 #include <QPainter>
-#include <QSaveFile>
-#include <QScreen>
 #include <QSettings>
 #include <QThread>
 
@@ -60,197 +50,9 @@ QPixmap whitePicture(int width, int height)
     return pixmap;
 }
 
-// The frame lines that both the document view and the blur sources show,
-// for a canvas of the given size.
-void drawDocumentFrame(QPainter *painter, int w, int h)
-{
-    painter->setBrush(Qt::NoBrush);
-    painter->setPen(framePen(Qt::lightGray, 1));
-    painter->drawRect(QRect(QPoint(1, 1), QPoint(w - 2, h - 2)));
-    painter->setPen(framePen(Qt::gray, 1));
-    painter->drawRect(QRect(QPoint(0, 0), QPoint(w - 3, h - 3)));
-}
-
 bool isGrabbed(const CVectorObject *object)
 {
     return object->state == osMoving || object->state == osResizing;
-}
-
-using DrawnPart = CVectorObject::DrawnPart;
-
-// One object as a paint found it.
-struct DrawnObject
-{
-    const CVectorObject *object = nullptr;
-    bool described = false;
-    QList<DrawnPart> parts;
-};
-
-QList<DrawnObject> describe(const QList<CVectorObject *> &order)
-{
-    QList<DrawnObject> scene;
-    scene.reserve(order.size());
-    for (const CVectorObject *object : order) {
-        DrawnObject drawn;
-        drawn.object = object;
-        drawn.described = object->DescribeDrawing(&drawn.parts);
-        scene.append(drawn);
-    }
-    return scene;
-}
-
-// Rectangles to a region; a long list becomes its bounding rectangle, as
-// regions of many rectangles get slow to build and to paint.
-QRegion regionOf(const QList<QRect> &rects)
-{
-    QRegion region;
-    if (rects.size() > 64) {
-        QRect all;
-        for (const QRect &r : rects)
-            all |= r;
-        return QRegion(all);
-    }
-    for (const QRect &r : rects)
-        region += r;
-    return region;
-}
-
-void addBounds(QList<QRect> *area, const QList<DrawnPart> &parts)
-{
-    for (const DrawnPart &part : parts)
-        if (!part.bounds.isEmpty())
-            area->append(part.bounds.toAlignedRect());
-}
-
-// Where two descriptions of one object paint differently.
-void addChangedParts(QList<QRect> *area, const QList<DrawnPart> &before,
-                     const QList<DrawnPart> &after)
-{
-    const qsizetype common = qMin(before.size(), after.size());
-    for (qsizetype i = 0; i < common; ++i) {
-        const DrawnPart &b = before.at(i), &a = after.at(i);
-        if (b.state == a.state && b.bounds == a.bounds && b.wholeOnly == a.wholeOnly)
-            continue;
-        if (!b.bounds.isEmpty())
-            area->append(b.bounds.toAlignedRect());
-        if (!a.bounds.isEmpty())
-            area->append(a.bounds.toAlignedRect());
-    }
-    addBounds(area, before.mid(common));
-    addBounds(area, after.mid(common));
-}
-
-// Where the canvas paints differently now than when `before` was painted;
-// everything when an object cannot tell or the drawing order changed.
-QRegion changedArea(const QList<DrawnObject> &before, const QList<DrawnObject> &after,
-                    const QRect &everything)
-{
-    QHash<const CVectorObject *, qsizetype> index;
-    for (qsizetype i = 0; i < before.size(); ++i) {
-        if (!before.at(i).described)
-            return everything;
-        index.insert(before.at(i).object, i);
-    }
-    QList<bool> seen(before.size(), false);
-    QList<QRect> area;
-    qsizetype last = -1;
-    for (const DrawnObject &a : after) {
-        if (!a.described)
-            return everything;
-        const auto it = index.constFind(a.object);
-        if (it == index.constEnd() || seen.at(*it)) {
-            addBounds(&area, a.parts);
-            continue;
-        }
-        if (*it < last)
-            return everything;
-        last = *it;
-        seen[*it] = true;
-        addChangedParts(&area, before.at(*it).parts, a.parts);
-    }
-    for (qsizetype i = 0; i < before.size(); ++i)
-        if (!seen.at(i))
-            addBounds(&area, before.at(i).parts);
-    return regionOf(area) & everything;
-}
-
-bool reaches(const DrawnObject &drawn, const QRegion &area)
-{
-    if (!drawn.described)
-        return true;
-    for (const DrawnPart &part : drawn.parts)
-        if (!part.bounds.isEmpty() && area.intersects(part.bounds.toAlignedRect()))
-            return true;
-    return false;
-}
-
-QList<QRect> wholeOnlyParts(const QList<DrawnObject> &scene)
-{
-    QList<QRect> wide;
-    for (const DrawnObject &drawn : scene)
-        for (const DrawnPart &part : drawn.parts)
-            if (part.wholeOnly && !part.bounds.isEmpty())
-                wide.append(part.bounds.toAlignedRect());
-    return wide;
-}
-
-// Grows area by every wide line that it touches, line after line, so that a
-// repaint draws such lines whole.
-QRegion withWholeLines(QRegion area, const QList<QRect> &wide, const QRegion &limit)
-{
-    for (bool grown = true; grown;) {
-        grown = false;
-        for (const QRect &line : wide) {
-            const QRegion add = QRegion(line & limit.boundingRect()) & limit;
-            if (area.intersects(line) && !(add - area).isEmpty()) {
-                area += add;
-                grown = true;
-            }
-        }
-    }
-    return area;
-}
-
-// The rectangles of a region gathered into groups of nearby ones.
-QList<QRect> nearbyGroups(const QRegion &region)
-{
-    constexpr int Near = 48;
-    QList<QRect> groups;
-    for (const QRect &r : region) {
-        QRect group = r;
-        for (qsizetype i = 0; i < groups.size();) {
-            if (groups.at(i).adjusted(-Near, -Near, Near, Near).intersects(group)) {
-                group |= groups.takeAt(i);
-                i = 0;
-            } else {
-                ++i;
-            }
-        }
-        groups.append(group);
-    }
-    return groups;
-}
-
-// The image a painter paints into, when the pixels it paints can be kept
-// and painted back unchanged: a 32-bit raster image at one device pixel per
-// canvas pixel, shifted by whole pixels, with the painter in its first state.
-const QImage *reusableDevice(QPainter &painter, QPoint *offset)
-{
-    QPaintEngine *engine = painter.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
-        engine->paintDevice()->devType() != QInternal::Image)
-        return nullptr;
-    const auto *image = static_cast<const QImage *>(engine->paintDevice());
-    if (image->format() != QImage::Format_RGB32 &&
-        image->format() != QImage::Format_ARGB32_Premultiplied)
-        return nullptr;
-    const QTransform t = painter.deviceTransform();
-    if (image->devicePixelRatio() != 1.0 || t.type() > QTransform::TxTranslate ||
-        t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()) || painter.opacity() != 1.0 ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver)
-        return nullptr;
-    *offset = QPoint(int(t.dx()), int(t.dy()));
-    return image;
 }
 
 // Whether area reaches the band of the given width along the canvas's edges,
@@ -263,7 +65,7 @@ bool reachesEdges(const QRegion &area, const QRect &canvas, int band)
 // The straightforward paint, of the objects that reach area only: the others
 // would paint nothing inside the clip. Returns whether any object was drawn.
 bool drawCanvas(QPainter *painter, const CScreen &screen, const QRegion &area,
-                const QList<CVectorObject *> &order, const QList<DrawnObject> &scene)
+                const QList<CVectorObject *> &order, const CRepaintCache &cache)
 {
     const int w = screen.width(), h = screen.height();
     // The frame lines run around the whole canvas, and cost their length
@@ -276,13 +78,13 @@ bool drawCanvas(QPainter *painter, const CScreen &screen, const QRegion &area,
         }
     } else {
         if (reachesEdges(area, screen.rect(), 4))
-            drawDocumentFrame(painter, w, h);
+            CDocumentFrame::draw(painter, screen.size());
         painter->drawPixmap(1, 1, screen.picture);
     }
     painter->setBrush(Qt::NoBrush);
     bool drawn = false;
     for (qsizetype i = 0; i < order.size(); ++i) {
-        if (reaches(scene.at(i), area)) {
+        if (cache.reaches(i, area)) {
             order.at(i)->Draw(painter);
             drawn = true;
         }
@@ -290,51 +92,16 @@ bool drawCanvas(QPainter *painter, const CScreen &screen, const QRegion &area,
     return drawn;
 }
 
-bool isOpaque(const QPixmap &picture)
-{
-    if (!picture.hasAlphaChannel())
-        return true;
-    const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < image.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(line[x]) != 255)
-                return false;
-    }
-    return true;
-}
-
 } // namespace
-
-// Pixels outside the picture show whatever lay on the device before the
-// paint, so only the picture's area is kept; and only while the picture is
-// opaque, which makes every pixel there depend on the canvas alone.
-struct CScreen::FrameCache
-{
-    // The canvas and the objects as the last paint found them.
-    QByteArray canvasKey;
-    QFont canvasFont;
-    QList<DrawnObject> scene;
-    bool painted = false;
-    // The wide lines of that scene.
-    QList<QRect> wide;
-
-    // The composed pixels, in canvas coordinates, for one device format and
-    // one position of the canvas on its device (whole-pixel shifts can round
-    // half-pixel positions the other way), and where they are up to date.
-    QImage pixels;
-    QPoint offset;
-    QRegion valid;
-
-    qint64 opaqueKey = 0;
-    bool opaque = false;
-};
 
 CScreen::CScreen(QWidget *parent, bool singleEditor)
     : QWidget(parent), currentTool(dtNone), singleEditor(singleEditor), toolBar(nullptr)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     settings = new QSettings(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane"), this);
+    objectFactory = std::make_unique<CObjectFactory>(settings);
+    blurs = std::make_unique<CCanvasBlurs>(!singleEditor);
+    repaintCache = std::make_unique<CRepaintCache>();
 
     if (singleEditor) {
         toolBar = new CMyToolBar(this, true);
@@ -355,32 +122,8 @@ CScreen::CScreen(QWidget *parent, bool singleEditor)
     uploader = new CUploader(this);
     connect(uploader, &CUploader::LinkReceived, this, &CScreen::slot_CUploader_LinkReceived);
 
-    if (CStoredSettings::value(*settings, QStringLiteral("UseWatermark")).toBool()) {
-        // Only a starting anchor: every paint moves the watermark to its
-        // corner of the current picture.
-        QPoint corner(0, 0);
-        switch (CStoredSettings::value(*settings, QStringLiteral("WatermarkPosition")).toInt()) {
-        case 1:
-            corner = QPoint(0, 139);
-            break;
-        case 2:
-            corner = QPoint(119, 0);
-            break;
-        case 3:
-            corner = QPoint(119, 139);
-            break;
-        default:
-            break;
-        }
-        const int position =
-            CStoredSettings::value(*settings, QStringLiteral("WatermarkPosition")).toInt();
-        const QString text =
-            CStoredSettings::value(*settings, QStringLiteral("WatermarkText")).toString();
-        const QString file =
-            CStoredSettings::value(*settings, QStringLiteral("WatermarkPictureFile")).toString();
-        const int kind = CStoredSettings::value(*settings, QStringLiteral("WatermarkType")).toInt();
-        objects.append(new CVectorWatermark(position, corner.x(), corner.y(), text, file, kind));
-    }
+    if (CVectorWatermark *watermark = objectFactory->createWatermark())
+        objects.append(watermark);
 }
 
 CScreen::~CScreen()
@@ -408,28 +151,7 @@ void CScreen::setPictureSize()
 
 bool CScreen::GrabDesktop()
 {
-    // The whole virtual desktop, every screen at its place in it.
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    if (screens.isEmpty())
-        return false;
-    QPixmap grabbed;
-    if (screens.size() == 1) {
-        grabbed = CDesktopGrabber::grabScreen(screens.first());
-    } else {
-        const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
-        QPixmap whole(desktop.size());
-        whole.fill(Qt::black);
-        QPainter painter(&whole);
-        bool any = false;
-        for (QScreen *screen : screens) {
-            const QPixmap part = CDesktopGrabber::grabScreen(screen);
-            any = any || !part.isNull();
-            painter.drawPixmap(screen->geometry().translated(-desktop.topLeft()), part);
-        }
-        painter.end();
-        if (any)
-            grabbed = whole;
-    }
+    const QPixmap grabbed = CDesktopGrabber::grabDesktop();
     if (grabbed.isNull() || grabbed.size().isEmpty())
         return false;
     picture = grabbed;
@@ -456,10 +178,14 @@ void CScreen::PasteFromClipboard()
 {
     const QClipboard *clipboard = QGuiApplication::clipboard();
     const QMimeData *data = clipboard->mimeData(QClipboard::Clipboard);
-    if (data && data->hasImage())
+    // Without an image there the canvas keeps its picture, and its drawing
+    // stays as saved or not.
+    const bool replaced = data && data->hasImage();
+    if (replaced)
         picture = QPixmap::fromImage(clipboard->image(QClipboard::Clipboard));
     setPictureSize();
-    pictureReplaced();
+    if (replaced)
+        pictureReplaced();
 }
 
 void CScreen::NewImage(int width, int height)
@@ -491,19 +217,11 @@ bool CScreen::LoadFromFile(const QString &fileName)
     return true;
 }
 
-// Every paint describes the scene and compares it with what the last paint
-// found, so that changes made by anyone, through the public members as much as
-// through the mouse, reach the kept pixels. The exposed area is painted from
-// those pixels where they are up to date, and composed as it always was where
-// they are not; the pixels composed there are kept. Composing part of the
-// canvas under a clip paints the same pixels as composing all of it, except
-// for wide straight lines, which are therefore composed whole or not kept.
+// The picture and its objects in drawing order, painted through the cache
+// of what the last paint left.
 void CScreen::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    if (!frameCache)
-        frameCache = std::make_unique<FrameCache>();
-    FrameCache &cache = *frameCache;
 
     // The watermark is re-anchored at every paint and shown over the others.
     QList<CVectorObject *> order;
@@ -531,116 +249,14 @@ void CScreen::paintEvent(QPaintEvent *event)
         canvasKey.append(reinterpret_cast<const char *>(&foreground), sizeof foreground);
         canvasKey.append(char(layoutDirection()));
     }
-    // Compared as a font, as its key costs a string at every paint.
-    const QFont canvasFont = font();
+    // The font is handed over as a font: its key would cost a string at
+    // every paint.
     const QRect everything = rect();
-    const QList<DrawnObject> scene = describe(order);
-    const QRegion changed =
-        cache.painted && canvasKey == cache.canvasKey && canvasFont == cache.canvasFont
-            ? changedArea(cache.scene, scene, everything)
-            : QRegion(everything);
-    cache.canvasKey = canvasKey;
-    cache.canvasFont = canvasFont;
-    cache.scene = scene;
-    cache.wide = wholeOnlyParts(scene);
-    cache.painted = true;
-    const QList<QRect> &wide = cache.wide;
-
-    const QRegion exposed = event->region() & everything;
-    const QRect pictureArea = QRect(pictureOffset(), picture.size()) & everything;
-    QPoint offset;
-    const QImage *device = reusableDevice(painter, &offset);
-    if (cache.opaqueKey != picture.cacheKey()) {
-        cache.opaqueKey = picture.cacheKey();
-        cache.opaque = isOpaque(picture);
-    }
-    if (!device || picture.devicePixelRatio() != 1.0 || !cache.opaque) {
-        cache.pixels = QImage();
-        cache.valid = QRegion();
-        drawCanvas(&painter, *this, exposed, order, scene);
-        return;
-    }
-    if (cache.pixels.format() != device->format() || cache.pixels.size() != size() ||
-        cache.offset != offset) {
-        cache.pixels = QImage(size(), device->format());
-        cache.offset = offset;
-        cache.valid = QRegion();
-    }
-    cache.valid -= changed;
-
-    const QRegion direct = withWholeLines(exposed - cache.valid, wide, exposed);
-    const QRegion reused = exposed - direct;
-    if (!reused.isEmpty()) {
-        // The kept pixels are opaque: copying them is drawing them.
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const QRect &r : reused)
-            painter.drawImage(r.topLeft(), cache.pixels, r);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    }
-    if (direct.isEmpty())
-        return;
-
-    // The rasterizer works within the bounds of the system clip, and a stroke
-    // costs as much as the area it crosses there: far-apart pieces of the
-    // region are composed each under a system clip of its own.
-    QPaintEngine *engine = painter.paintEngine();
-    const QRegion systemClip = engine->systemClip();
-    const QRegion deviceArea =
-        systemClip.isEmpty() ? QRegion(QRect(QPoint(0, 0), device->size())) : systemClip;
-    const QRegion visible = deviceArea.translated(-offset);
-    // Where no object was drawn the picture is all there is, and drawing it
-    // again costs no more than copying kept pixels: such pieces are not kept.
-    QRegion composed, drawnOn;
-    QList<QRect> clipBounds;
-    const QList<QRect> groups = nearbyGroups(direct);
-    if (groups.size() > 1) {
-        painter.end();
-        for (const QRect &group : groups) {
-            const QRegion piece = direct & group;
-            engine->setSystemClip(deviceArea & piece.translated(offset));
-            const bool begun = painter.begin(this);
-            if (!begun || painter.paintEngine() != engine ||
-                engine->systemClip() != (deviceArea & piece.translated(offset))) {
-                // Not the painter expected: the rest in one piece below.
-                if (begun)
-                    painter.end();
-                break;
-            }
-            // The same clip once more, for objects that skip what it hides.
-            painter.setClipRegion(piece);
-            if (drawCanvas(&painter, *this, piece, order, scene))
-                drawnOn += piece;
-            painter.end();
-            composed += piece;
-            clipBounds.append((piece & visible).boundingRect());
-        }
-        engine->setSystemClip(systemClip);
-        if (composed != direct && !painter.begin(this))
-            return;
-    }
-    if (composed != direct) {
-        const QRegion rest = direct - composed;
-        if (rest != exposed)
-            painter.setClipRegion(rest);
-        if (drawCanvas(&painter, *this, rest, order, scene))
-            drawnOn += rest;
-        painter.setClipping(false);
-        clipBounds.append((rest & visible).boundingRect());
-    }
-
-    QRegion kept = drawnOn & pictureArea & visible;
-    // A wide line cut by the clip may differ from the line drawn whole.
-    for (const QRect &line : wide)
-        for (const QRect &bounds : std::as_const(clipBounds))
-            if (bounds.intersects(line) && !bounds.contains(line))
-                kept -= line;
-    for (const QRect &r : kept) {
-        const qsizetype bytes = qsizetype(r.width()) * 4;
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            std::memcpy(cache.pixels.scanLine(y) + r.left() * 4,
-                        device->constScanLine(y + offset.y()) + (r.left() + offset.x()) * 4, bytes);
-    }
-    cache.valid += kept;
+    repaintCache->paint(painter, this, event->region() & everything, order, canvasKey, font(),
+                        everything, picture, QRect(pictureOffset(), picture.size()) & everything,
+                        [&](QPainter *onto, const QRegion &area) {
+                            return drawCanvas(onto, *this, area, order, *repaintCache);
+                        });
 }
 
 void CScreen::connectStandard(CVectorObject *object)
@@ -662,123 +278,46 @@ void CScreen::mousePressEvent(QMouseEvent *event)
 
 void CScreen::createObject(QMouseEvent *event)
 {
-    const QColor color =
-        CStoredSettings::value(*settings, QStringLiteral("DefaultPenColor")).value<QColor>();
-    const int width = CStoredSettings::value(*settings, QStringLiteral("DefaultPenWidth")).toInt();
-    const QFont font =
-        CStoredSettings::value(*settings, QStringLiteral("DefaultFont")).value<QFont>();
     const QPointF point = event->position();
-
-    int badge = daNone;
-    switch (currentTool) {
-    case dtArrowBug:
-        badge = daBug;
-        break;
-    case dtArrowOk:
-        badge = daOk;
-        break;
-    case dtArrowQuestion:
-        badge = daQuestion;
-        break;
-    case dtArrowWtf:
-        badge = daWtf;
-        break;
-    case dtArrowBlonde:
-        badge = daBlonde;
-        break;
-    case dtArrowCancel:
-        badge = daCancel;
-        break;
-    case dtArrowLeftMouse:
-        badge = daLeftMouse;
-        break;
-    case dtArrowRightMouse:
-        badge = daRightMouse;
-        break;
-    default:
-        break;
-    }
-
-    CVectorObject *created = nullptr;
-    switch (currentTool) {
-    case dtPen:
-        created = new CVectorPen(width, color);
-        break;
-    case dtEllipse:
-        created = new CVectorSizableEllipse(point, width, color);
-        break;
-    case dtRectangle:
-        created = new CVectorSizableRectangle(point, width, color);
-        break;
-    case dtLine:
-        created = new CVectorSimpleSizableLine(point, width, color);
-        break;
-    case dtArrow:
-    case dtArrowBug:
-    case dtArrowOk:
-    case dtArrowQuestion:
-    case dtArrowWtf:
-    case dtArrowBlonde:
-    case dtArrowCancel:
-    case dtArrowLeftMouse:
-    case dtArrowRightMouse:
-        created = new CVectorSimpleSizableArrow(point, width, color, badge, 1);
-        break;
-    case dtArrowCounter: {
-        // Never renumbered: after a deletion the next number still follows
-        // the largest one left.
-        int highest = 0;
-        for (CVectorObject *object : std::as_const(objects)) {
-            if (object->addon != daCounter)
-                continue;
-            if (auto *arrow = dynamic_cast<CVectorSimpleSizable *>(object))
-                highest = qMax(highest, arrow->number);
-        }
-        created = new CVectorSimpleSizableArrow(point, width, color, daCounter, highest + 1);
-        break;
-    }
-    case dtCrop: {
-        auto *crop = new CVectorSizableCrop(point);
-        connect(crop, &CVectorObject::Cropped, this, &CScreen::slot_CVectorObject_Cropped);
-        connect(crop, &CVectorObject::signal_ObjectInfo, this, &CScreen::slot_CVectorObjectInfo);
-        objects.append(crop);
+    if (currentTool == dtText) {
+        createText(point);
         return;
     }
-    case dtText: {
-        textDialog->setModal(true);
-        textDialog->SetText(QString());
-        // The dialog shows the font the text gets, not that of the last text
-        // edited; a font picked there is stored by the dialog and taken here.
-        textDialog->SetFont(font);
-        const bool accepted = textDialog->exec() == QDialog::Accepted;
-        CVectorText *text = nullptr;
-        if (accepted) {
-            text =
-                new CVectorText(textDialog->GetFont(), point, textDialog->GetText(), width, color);
-            objects.append(text);
-            connect(text, &CVectorObject::DoubleClick, this, &CScreen::slot_TextDoubleClick);
-            text->state = osIdle;
-            noteChange();
-        }
-        emit signal_DisableAction(dtNone);
-        currentTool = dtNone;
-        if (text)
-            connectStandard(text);
+    CVectorObject *created = objectFactory->create(currentTool, point, objects);
+    if (!created)
         return;
-    }
-    case dtSlingshot:
-        created = new CVectroSlingshot(point);
-        break;
-    case dtBlur:
-        created = new CVectorSizableBlur(point, 1, Qt::gray);
-        connect(created, &CVectorObject::Blured, this, &CScreen::slot_CVectorObject_Blured);
-        break;
-    default:
-        return;
-    }
     objects.append(created);
+    // A crop frame is no drawing: it cuts the picture once drawn, and goes.
+    if (created->type == dtCrop) {
+        connect(created, &CVectorObject::Cropped, this, &CScreen::slot_CVectorObject_Cropped);
+        connect(created, &CVectorObject::signal_ObjectInfo, this, &CScreen::slot_CVectorObjectInfo);
+        return;
+    }
+    if (created->type == dtBlur)
+        connect(created, &CVectorObject::Blured, this, &CScreen::slot_CVectorObject_Blured);
     connectStandard(created);
     noteChange();
+}
+
+void CScreen::createText(QPointF point)
+{
+    textDialog->setModal(true);
+    textDialog->SetText(QString());
+    // The dialog shows the font the text gets, not that of the last text
+    // edited; a font picked there is stored by the dialog and taken here.
+    textDialog->SetFont(objectFactory->defaultFont());
+    const bool accepted = textDialog->exec() == QDialog::Accepted;
+    CVectorText *text = nullptr;
+    if (accepted) {
+        text = objectFactory->createText(textDialog->GetFont(), point, textDialog->GetText());
+        objects.append(text);
+        connect(text, &CVectorObject::DoubleClick, this, &CScreen::slot_TextDoubleClick);
+        noteChange();
+    }
+    emit signal_DisableAction(dtNone);
+    currentTool = dtNone;
+    if (text)
+        connectStandard(text);
 }
 
 void CScreen::selectWalk(QMouseEvent *event)
@@ -815,7 +354,10 @@ void CScreen::mouseMoveEvent(QMouseEvent *event)
             continue;
         }
         // A selected object follows the mouse: moved, reshaped or drawn on.
-        noteChange();
+        // Only what it then draws differently is a change of the drawing,
+        // and a crop frame is none until it cuts.
+        const qsizetype had = area.size();
+        bool changed = false;
         // A stroke being drawn tells what a new point changed without
         // describing all its points.
         auto *stroke = object->type == dtPen && object->state == osDrawing
@@ -825,25 +367,29 @@ void CScreen::mouseMoveEvent(QMouseEvent *event)
             stroke->MouseMove(event);
             for (const QRectF &r : stroke->GrowthArea())
                 area.append(r.toAlignedRect());
-            continue;
+        } else {
+            QList<CVectorObject::DrawnPart> before, after;
+            const bool described = object->DescribeDrawing(&before);
+            object->MouseMove(event);
+            if (!described || !object->DescribeDrawing(&after)) {
+                everything = true;
+                changed = true;
+            } else {
+                CRepaintCache::addChangedParts(&area, before, after);
+            }
         }
-        QList<CVectorObject::DrawnPart> before, after;
-        const bool described = object->DescribeDrawing(&before);
-        object->MouseMove(event);
-        if (!described || !object->DescribeDrawing(&after))
-            everything = true;
-        else
-            addChangedParts(&area, before, after);
+        if ((changed || area.size() != had) && object->type != dtCrop)
+            noteChange();
     }
     if (everything) {
         update();
         return;
     }
-    const QRegion changed = regionOf(area) & rect();
+    const QRegion changed = CRepaintCache::regionOf(area) & rect();
     if (changed.isEmpty())
         return;
     // Wide lines come out exactly only when drawn whole.
-    update(frameCache ? withWholeLines(changed, frameCache->wide, rect()) : changed);
+    update(repaintCache->withWholeLines(changed, rect()));
 }
 
 void CScreen::mouseDoubleClickEvent(QMouseEvent *event)
@@ -955,7 +501,9 @@ void CScreen::slot_CVectorObject_Selected(bool isSelected)
 
 void CScreen::slot_CVectorObjectInfo(QPointF PointFrom, QPointF PointTo, DrawTools ToolType)
 {
-    emit signal_ObjectInfoChanged(PointFrom, PointTo, ToolType);
+    // Objects report canvas coordinates; the user reads the picture's.
+    const QPointF offset = pictureOffset();
+    emit signal_ObjectInfoChanged(PointFrom - offset, PointTo - offset, ToolType);
 }
 
 void CScreen::slot_TextDoubleClick(CVectorObject *object)
@@ -1019,14 +567,7 @@ QPoint CScreen::pictureOffset() const
 QPixmap CScreen::composedPicture() const
 {
     QPixmap composed = picture.copy();
-    // Selection marks are the screen's: drawn unselected here, and the
-    // selection is given back unchanged.
-    QList<int> states;
-    states.reserve(objects.size());
-    for (CVectorObject *object : objects) {
-        states.append(object->state);
-        object->state = osIdle;
-    }
+    const CUnselectedObjects unselected(objects);
     const QPoint offset = pictureOffset();
     QPainter painter(&composed);
     for (CVectorObject *object : objects) {
@@ -1037,161 +578,17 @@ QPixmap CScreen::composedPicture() const
         object->Draw(&painter);
     }
     painter.end();
-    for (qsizetype i = 0; i < objects.size(); ++i)
-        objects.at(i)->state = states.at(i);
     return composed;
-}
-
-QRect CScreen::blurSourceRect(const CVectorObject *object) const
-{
-    const QPoint offset = pictureOffset();
-    const QRect source(QPoint(0, 0), picture.size() + QSize(offset.x(), offset.y()));
-    const auto *blur = dynamic_cast<const CVectorSizableBlur *>(object);
-    // Another kind of blur may read any of it.
-    if (!blur)
-        return source;
-    const QRect cut = blur->SourceRect();
-    if (cut.isEmpty())
-        return QRect();
-    // An area wholly off the source copies all of it (QPixmap::copy reads
-    // a rectangle that misses it as none at all).
-    const QRect part = cut & source;
-    return part.isEmpty() ? source : part;
-}
-
-// The source is in canvas coordinates, so that a patch shows exactly what
-// its area covers on the canvas. A blur reads nothing of it but its own
-// rectangle, so the source holds the picture only inside the rectangles that
-// the blurs read; the rest stays as allocated, and what is drawn there is
-// never looked at.
-QPixmap CScreen::blurSource(const QList<QRect> &read) const
-{
-    const QPoint offset = pictureOffset();
-    const QSize size = picture.size() + QSize(offset.x(), offset.y());
-    const bool framed = !singleEditor;
-    const QImage image = picture.toImage();
-    const QImage::Format format = image.format();
-    QImage source;
-    if (picture.devicePixelRatio() == 1 &&
-        (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied))
-        source = QImage(size, format);
-    if (source.isNull()) {
-        QImage plain(size, format);
-        plain.fill(Qt::transparent);
-        QPainter painter(&plain);
-        if (framed)
-            drawDocumentFrame(&painter, width(), height());
-        painter.drawPixmap(offset, picture);
-        painter.end();
-        return QPixmap::fromImage(std::move(plain));
-    }
-    source.setColorSpace(image.colorSpace());
-
-    // Off the picture the source is empty: transparent, or black where the
-    // format has no alpha, as QImage::fill gives it.
-    QImage blank(1, 1, format);
-    blank.fill(Qt::transparent);
-    const quint32 empty = *reinterpret_cast<const quint32 *>(blank.constBits());
-    const QRect whole(QPoint(0, 0), size), onPicture(offset, picture.size());
-    QRegion region;
-    for (const QRect &rect : read)
-        region += rect & whole;
-    if (region.isEmpty())
-        return QPixmap::fromImage(std::move(source), Qt::NoFormatConversion);
-    // An opaque picture is copied over whatever lies below it; a translucent
-    // one is blended, onto the empty source and the frame lines.
-    const bool opaque = format == QImage::Format_RGB32;
-    const auto fill = [&](const QRegion &area) {
-        for (const QRect &rect : area)
-            for (int y = rect.top(); y <= rect.bottom(); ++y) {
-                auto *line = reinterpret_cast<quint32 *>(source.scanLine(y));
-                std::fill(line + rect.left(), line + rect.right() + 1, empty);
-            }
-    };
-    fill(opaque ? region - onPicture : region);
-    if (framed) {
-        // Lines along the whole canvas: only their parts under the blurs count.
-        QPainter painter(&source);
-        painter.setClipRect(region.boundingRect());
-        drawDocumentFrame(&painter, width(), height());
-    }
-    // Each pixel once, as the document shows it: the picture over the lines.
-    const QRegion shown = region & onPicture;
-    if (opaque) {
-        for (const QRect &rect : shown)
-            for (int y = rect.top(); y <= rect.bottom(); ++y)
-                std::memcpy(source.scanLine(y) + rect.left() * 4,
-                            image.constScanLine(y - offset.y()) + (rect.left() - offset.x()) * 4,
-                            size_t(rect.width()) * 4);
-    } else {
-        QPainter painter(&source);
-        for (const QRect &rect : shown)
-            painter.drawImage(rect.topLeft(), image, rect.translated(-offset));
-    }
-    return QPixmap::fromImage(std::move(source), Qt::NoFormatConversion);
 }
 
 void CScreen::UpdateBlurs()
 {
-    QList<QRect> read;
-    qsizetype lastBlur = -1;
-    for (qsizetype i = 0; i < objects.size(); ++i) {
-        if (objects.at(i)->type != dtBlur)
-            continue;
-        lastBlur = i;
-        const QRect rect = blurSourceRect(objects.at(i));
-        if (!rect.isEmpty())
-            read << rect;
-    }
-
-    const QRectF pictureRect(0, 0, picture.width(), picture.height());
-    if (lastBlur < 0) {
-        // No patch to make: only the watermark's anchor follows the picture.
-        for (CVectorObject *object : std::as_const(objects))
-            if (object->type == dtWatermark)
-                object->MoveBy(0, 0, pictureRect);
-        return;
-    }
-    QPixmap source = blurSource(read);
-    QPainter painter(&source);
-    for (qsizetype i = 0; i < objects.size(); ++i) {
-        CVectorObject *object = objects.at(i);
-        if (object->type == dtWatermark)
-            object->MoveBy(0, 0, pictureRect);
-        if (object->type == dtBlur) {
-            // The blur cuts its patch from the pixmap the painter is on;
-            // flush what has been drawn so far.
-            painter.end();
-            object->PrepareBackground(&source);
-            painter.begin(&source);
-        }
-        // No blur reads what the last one and the objects above it draw.
-        if (i == lastBlur)
-            painter.setClipRect(QRect());
-        object->Draw(&painter);
-    }
+    blurs->refreshAll(objects, picture, size());
 }
 
 void CScreen::slot_CVectorObject_Blured(QRectF)
 {
-    auto *blur = qobject_cast<CVectorObject *>(sender());
-    QList<QRect> read;
-    if (blur && objects.contains(blur))
-        read << blurSourceRect(blur);
-    QPixmap source = blurSource(read);
-    QPainter painter(&source);
-    for (CVectorObject *object : std::as_const(objects)) {
-        if (object == blur) {
-            painter.end();
-            object->PrepareBackground(&source);
-            painter.begin(&source);
-            painter.setClipRect(QRect());
-            object->Draw(&painter);
-            break;
-        }
-        object->Draw(&painter);
-    }
-    painter.end();
+    blurs->refresh(qobject_cast<CVectorObject *>(sender()), objects, picture, size());
     update();
 }
 
@@ -1252,60 +649,10 @@ bool CScreen::SaveToFile(const QString &fileName)
     }
     const int quality =
         CStoredSettings::value(*settings, QStringLiteral("OutputPixmapQuality")).toInt();
-    // PNG through our own writer: Qt's filters every row adaptively, several
-    // times slower, and stores the picture uncompressed at high qualities.
-    // Either way the file is written beside the target and takes its place
-    // only once complete, so a failed save leaves the old file as it was.
-    const auto savePng = [&] {
-        CPngWriter writer(fileName);
-        writer.setQuality(quality);
-        const bool written = writer.write(composed);
-        saveError = written ? QString() : writer.errorString();
-        return written;
-    };
-    // JPEG and the other formats in memory first (a few megabytes), so that
-    // a failure to write is the file's, with the system's reason, and not
-    // the encoder's.
-    const auto saveEncoded = [&](const QByteArray &format) {
-        if (!CPngWriter::replaceable(fileName, &saveError))
-            return false;
-        QByteArray encoded;
-        QBuffer buffer(&encoded);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, format);
-        writer.setQuality(quality);
-        if (!writer.write(composed)) {
-            saveError = writer.errorString();
-            return false;
-        }
-        QSaveFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly)) {
-            saveError = file.errorString();
-            return false;
-        }
-        // A full disk first takes part of the data without a word; the next
-        // write then fails with the system's reason.
-        for (qsizetype at = 0; at < encoded.size();) {
-            const qint64 taken = file.write(encoded.constData() + at, encoded.size() - at);
-            if (taken <= 0) {
-                saveError = file.errorString();
-                return false;
-            }
-            at += taken;
-        }
-        if (!file.commit()) {
-            saveError = file.errorString();
-            return false;
-        }
-        saveError.clear();
-        return true;
-    };
-    // The format follows the name's suffix; a name without a known one keeps
-    // the old rule: PNG when it holds ".png", JPEG otherwise.
-    QByteArray format = CSaveFileDialog::formatForName(fileName);
-    if (format.isEmpty())
-        format = fileName.toLower().contains(QLatin1String(".png")) ? "png" : "jpeg";
-    const bool written = format == "png" ? savePng() : saveEncoded(format);
+    CImageFileWriter writer(fileName);
+    writer.setQuality(quality);
+    const bool written = writer.write(composed);
+    saveError = written ? QString() : writer.errorString();
     if (written) {
         keptCount = changeCount;
         settings->setValue(QStringLiteral("LastSaveDirectory"), QFileInfo(fileName).absolutePath());

@@ -10,8 +10,11 @@
 #include <QRectF>
 #include <QWidget>
 
+class CCanvasBlurs;
 class CDialogTextEditor;
 class CMyToolBar;
+class CObjectFactory;
+class CRepaintCache;
 class CUploader;
 class CVectorObject;
 class QSettings;
@@ -62,6 +65,7 @@ public:
 signals:
     void signal_DisableAction(DrawTools CurrentTool);
     void signal_EnableAction(DrawTools CurrentTool);
+    // Where the object being drawn or moved lies, in picture pixels.
     void signal_ObjectInfoChanged(QPointF PointFrom, QPointF PointTo, DrawTools ToolType);
     void ShowMessageInTray(QString, bool EnableUploadAction);
 
@@ -88,6 +92,7 @@ private:
     void setPictureSize();
     void connectStandard(CVectorObject *object);
     void createObject(QMouseEvent *event);
+    void createText(QPointF point);
     void selectWalk(QMouseEvent *event);
     void deselectAll();
     // Where the picture's top-left pixel lies on the canvas: inside the
@@ -96,11 +101,6 @@ private:
     // The picture with every object drawn over it as it lies on the canvas,
     // unselected: what is saved and uploaded.
     QPixmap composedPicture() const;
-    // What a blur object's patch is cut from, in canvas coordinates, and the
-    // blur source where the given rectangles of it are read: the canvas as it
-    // shows the picture, in the document inside its frame.
-    QRect blurSourceRect(const CVectorObject *object) const;
-    QPixmap blurSource(const QList<QRect> &read) const;
     void saveFromDialog();
     void noteChange() { ++changeCount; }
     void pictureReplaced();
@@ -117,11 +117,9 @@ private:
     // there, not inside a dialog opened meanwhile.
     int uploadLoopLevel = 0;
     QString loadError;
-
-    // What paintEvent painted last, kept so that a paint redraws only what
-    // changed since.
-    struct FrameCache;
-    std::unique_ptr<FrameCache> frameCache;
+    std::unique_ptr<CObjectFactory> objectFactory;
+    std::unique_ptr<CCanvasBlurs> blurs;
+    std::unique_ptr<CRepaintCache> repaintCache;
 };
 
 #endif // CSCREEN_H

@@ -395,6 +395,8 @@ void MainWindow::updateMenus()
     nextAction->setEnabled(hasDocument);
     previousAction->setEnabled(hasDocument);
     windowListSeparator->setVisible(hasDocument);
+    if (documentArea->subWindowList().isEmpty())
+        objectInfoLabel->clear();
 }
 
 void MainWindow::updateWindowMenu()

@@ -3,6 +3,7 @@
 // pixelated and blurred by a graphics scene five times): both run on twin
 // canvases, and every patch and the painted canvas must come out identical.
 
+#include "canvasfixture.h"
 #include "cscreen.h"
 #include "cvectorpen.h"
 #include "cvectorsimplesizablearrow.h"
@@ -160,6 +161,8 @@ private slots:
     void patchShowsWhatItCovers();
     void newPictureRefreshesPatches_data();
     void newPictureRefreshesPatches();
+    void selectionLeavesNoMarks_data();
+    void selectionLeavesNoMarks();
 
 private:
     void scenes();
@@ -482,6 +485,39 @@ void tst_BlurRefresh::newPictureRefreshesPatches()
     for (int y = 0; y < saved.height(); ++y)
         for (int x = 0; x < saved.width(); ++x)
             QVERIFY(!reddish(saved.pixel(x, y)));
+}
+
+void tst_BlurRefresh::selectionLeavesNoMarks_data()
+{
+    patchShowsWhatItCovers_data();
+}
+
+// A rectangle whose corner lies under a blur, selected by a click on its
+// side outside the blur: the refresh that click's release makes cuts the
+// patch from the drawing as it is saved, without the rectangle's handles.
+void tst_BlurRefresh::selectionLeavesNoMarks()
+{
+    QFETCH(bool, single);
+    CScreen screen(nullptr, single);
+    setPicture(screen, picture(320, 240, false));
+    screen.show();
+    screen.ApplyTool(dtRectangle);
+    canvas::drag(&screen, QPoint(20, 30), QPoint(140, 110));
+    screen.ApplyTool(dtBlur);
+    canvas::drag(&screen, QPoint(100, 70), QPoint(220, 170));
+    QCOMPARE(screen.objects.size(), 2);
+    // Nothing selected.
+    canvas::click(&screen, QPoint(300, 220));
+    QVERIFY(std::all_of(screen.objects.cbegin(), screen.objects.cend(),
+                        [](const CVectorObject *o) { return o->state == osIdle; }));
+    const QString unselected = dir.filePath(QStringLiteral("unselected.png"));
+    QVERIFY(screen.SaveToFile(unselected));
+
+    canvas::click(&screen, QPoint(20, 60));
+    QVERIFY(screen.objects.first()->state != osIdle);
+    const QString selected = dir.filePath(QStringLiteral("selected.png"));
+    QVERIFY(screen.SaveToFile(selected));
+    QCOMPARE(pixels(QPixmap(selected)), pixels(QPixmap(unselected)));
 }
 
 QTEST_MAIN(tst_BlurRefresh)

@@ -214,6 +214,7 @@ private slots:
     void sameAsToolkitOnX11_data();
     void sameAsToolkitOnX11();
     void otherPlatformsGetTheToolkitsGrab();
+    void desktopIsEveryScreensGrab();
 };
 
 void tst_CDesktopGrabber::sameAsToolkitOnX11_data()
@@ -263,6 +264,24 @@ void tst_CDesktopGrabber::otherPlatformsGetTheToolkitsGrab()
     CDesktopGrabber::prepare(screen);
     const QImage chosen = CDesktopGrabber::grabScreen(screen).toImage();
     QCOMPARE(chosen, screen->grabWindow(0).toImage());
+}
+
+// One screen here: the desktop is its grab, and nothing when it gives none.
+void tst_CDesktopGrabber::desktopIsEveryScreensGrab()
+{
+    QPixmap marked(64, 48);
+    marked.fill(Qt::darkMagenta);
+    QList<QScreen *> asked;
+    CDesktopGrabber::setGrabOverride([&](QScreen *screen) {
+        asked << screen;
+        return marked;
+    });
+    const QImage desktop = CDesktopGrabber::grabDesktop().toImage();
+    QCOMPARE(asked, QGuiApplication::screens());
+    QCOMPARE(desktop, marked.toImage());
+    CDesktopGrabber::setGrabOverride([](QScreen *) { return QPixmap(); });
+    QVERIFY(CDesktopGrabber::grabDesktop().isNull());
+    CDesktopGrabber::setGrabOverride({});
 }
 
 int main(int argc, char **argv)

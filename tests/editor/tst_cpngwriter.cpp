@@ -1,3 +1,4 @@
+#include "cimagefilewriter.h"
 #include "cpngwriter.h"
 #include "fullfolder.h"
 
@@ -304,9 +305,9 @@ void tst_CPngWriter::failuresAreReported()
              qPrintable(piped.errorString()));
     QVERIFY(!QFileInfo(pipe).isFile() && QFileInfo::exists(pipe));
     QString reason;
-    QVERIFY(!CPngWriter::replaceable(pipe, &reason));
+    QVERIFY(!CImageFileWriter::replaceable(pipe, &reason));
     QCOMPARE(reason, piped.errorString());
-    QVERIFY(CPngWriter::replaceable(dir.filePath(QStringLiteral("new.png")), nullptr));
+    QVERIFY(CImageFileWriter::replaceable(dir.filePath(QStringLiteral("new.png")), nullptr));
 }
 
 void tst_CPngWriter::keepsColourSpaceAndText_data()

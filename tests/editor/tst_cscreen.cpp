@@ -600,8 +600,9 @@ void tst_CScreen::objectReportsArePassedOn()
     drag(screen.get(), QPoint(20, 30), QPoint(80, 90));
     QVERIFY(!info.isEmpty());
     const QList<QVariant> last = info.last();
-    QCOMPARE(last.at(0).toPointF(), QPointF(20, 30));
-    QCOMPARE(last.at(1).toPointF(), QPointF(80, 90));
+    // In picture pixels: the document shows its picture inside a one-pixel frame.
+    QCOMPARE(last.at(0).toPointF(), QPointF(19, 29));
+    QCOMPARE(last.at(1).toPointF(), QPointF(79, 89));
     QCOMPARE(last.at(2).value<DrawTools>(), dtRectangle);
 
     // The crop reports its geometry as well.

@@ -2,6 +2,7 @@
 // interrupted save leaves of the file it was to replace.
 
 #include "canvasfixture.h"
+#include "closedfolder.h"
 #include "cscreen.h"
 #include "cvectorsizableimage.h"
 #include "fullfolder.h"
@@ -103,6 +104,8 @@ private slots:
     void profileAndTextSurviveLoadAndSave();
     void failedSaveKeepsOldFile_data();
     void failedSaveKeepsOldFile();
+    void savesOverFileInClosedFolder_data();
+    void savesOverFileInClosedFolder();
     void saveRefusesSpecialFiles_data();
     void saveRefusesSpecialFiles();
     void interruptedSaveLeavesOldOrNewFile_data();
@@ -315,6 +318,36 @@ void tst_CScreenFiles::failedSaveKeepsOldFile()
              qPrintable(screen.saveErrorString()));
     QCOMPARE(readAll(target), before);
     QCOMPARE(QDir(full.path()).entryList(QDir::Files), QStringList{name});
+}
+
+void tst_CScreenFiles::savesOverFileInClosedFolder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("png") << "shot.png";
+    QTest::newRow("jpeg") << "shot.jpg";
+}
+
+// No temporary file can be made beside it, so the file the user may write
+// is written in place.
+void tst_CScreenFiles::savesOverFileInClosedFolder()
+{
+    QFETCH(QString, name);
+    ClosedFolder folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(folder.closeWith(name, "old"));
+    const QString target = folder.filePath(name);
+    CScreen screen(nullptr, false);
+    screen.picture = gradient(40, 30);
+    QVERIFY2(screen.SaveToFile(target), qPrintable(screen.saveErrorString()));
+    const QImage back(target);
+    QCOMPARE(back.size(), QSize(40, 30));
+    if (name.endsWith(QLatin1String(".png")))
+        QCOMPARE(back.convertToFormat(QImage::Format_ARGB32), canvas::argb(gradient(40, 30)));
+    QCOMPARE(QDir(QFileInfo(target).path()).entryList(QDir::Files), QStringList{name});
+    // A new file there is still refused, with the system's reason.
+    QVERIFY(!screen.SaveToFile(folder.filePath(QStringLiteral("new.png"))));
+    QVERIFY2(screen.saveErrorString().contains(QLatin1String("Permission denied")),
+             qPrintable(screen.saveErrorString()));
 }
 
 void tst_CScreenFiles::saveRefusesSpecialFiles_data()

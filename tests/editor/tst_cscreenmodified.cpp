@@ -4,6 +4,8 @@
 #include "cvectorobject.h"
 #include "testsettings.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -94,6 +96,16 @@ void tst_CScreenModified::steps_data()
     QTest::newRow("nothing to delete") << QStringList{"draw", "save", "delete"} << false;
     QTest::newRow("cropped") << QStringList{"crop"} << true;
     QTest::newRow("crop tool clicked") << QStringList{"crop click"} << false;
+    QTest::newRow("crop drag of zero size") << QStringList{"crop back"} << false;
+    QTest::newRow("right-button drag") << QStringList{"right drag"} << false;
+    QTest::newRow("right-button drag, watermark")
+        << QStringList{"watermark", "right drag"} << false;
+    QTest::newRow("crop drag of zero size, watermark")
+        << QStringList{"watermark", "crop back"} << false;
+    QTest::newRow("saved, clipboard without image")
+        << QStringList{"draw", "save", "empty clipboard"} << false;
+    QTest::newRow("saved, clipboard image under the drawing")
+        << QStringList{"draw", "save", "clipboard"} << true;
     QTest::newRow("saved, new picture under the drawing")
         << QStringList{"draw", "save", "open"} << true;
     QTest::newRow("drawn, uploaded") << QStringList{"draw", "upload"} << false;
@@ -150,6 +162,26 @@ void tst_CScreenModified::steps()
             canvas.ApplyTool(dtCrop);
             canvas::drag(&canvas, QPoint(10, 10), QPoint(110, 90));
             QCOMPARE(canvas.picture.size(), QSize(100, 80));
+        } else if (step == QLatin1String("crop back")) {
+            canvas.ApplyTool(dtCrop);
+            QTest::mousePress(&canvas, Qt::LeftButton, {}, QPoint(30, 30));
+            QTest::mouseMove(&canvas, QPoint(90, 70));
+            QTest::mouseMove(&canvas, QPoint(30, 30));
+            QTest::mouseRelease(&canvas, Qt::LeftButton, {}, QPoint(30, 30));
+            QCOMPARE(canvas.picture.size(), QSize(200, 150));
+        } else if (step == QLatin1String("right drag")) {
+            QTest::mousePress(&canvas, Qt::RightButton, {}, QPoint(30, 30));
+            QTest::mouseMove(&canvas, QPoint(90, 70));
+            QTest::mouseMove(&canvas, QPoint(120, 100));
+            QTest::mouseRelease(&canvas, Qt::RightButton, {}, QPoint(120, 100));
+        } else if (step == QLatin1String("empty clipboard")) {
+            QGuiApplication::clipboard()->clear();
+            canvas.PasteFromClipboard();
+            QCOMPARE(canvas.picture.size(), QSize(200, 150));
+        } else if (step == QLatin1String("clipboard")) {
+            QGuiApplication::clipboard()->setImage(image);
+            canvas.PasteFromClipboard();
+            QCOMPARE(canvas.picture.size(), image.size());
         } else if (step == QLatin1String("crop click")) {
             canvas.ApplyTool(dtCrop);
             canvas::click(&canvas, QPoint(30, 30));

@@ -140,6 +140,7 @@ private slots:
     void penStatus();
     void readout_data();
     void readout();
+    void readoutInPicturePixels();
 
     void toolAndDeleteReachEveryDocument();
     void addPictureOnlyInActiveDocument();
@@ -297,6 +298,27 @@ void tst_MainWindow::readout()
     // Through the document's own connection, as a drawing object reports it.
     emit form->screen->signal_ObjectInfoChanged(from, to, DrawTools(tool));
     QCOMPARE(w.objectInfo()->text(), text);
+}
+
+// The document shows its picture inside a one-pixel frame: what the readout
+// says is where the rectangle lies on the picture. It says nothing once the
+// last document has closed.
+void tst_MainWindow::readoutInPicturePixels()
+{
+    MainWindow w;
+    addDocument(w);
+    CMdiScreenForm *second = addDocument(w);
+    drawRectangle(second->screen);
+    QCOMPARE(w.objectInfo()->text(), QStringLiteral("Pos:(19:19) Size:(60x40)"));
+
+    QTemporaryDir dir;
+    QVERIFY(second->screen->SaveToFile(dir.filePath(QStringLiteral("shot.png"))));
+    w.area()->activeSubWindow()->close();
+    QTRY_COMPARE(w.area()->subWindowList().size(), 1);
+    QVERIFY(!w.objectInfo()->text().isEmpty());
+    w.area()->subWindowList().first()->close();
+    QTRY_VERIFY(w.area()->subWindowList().isEmpty());
+    QVERIFY(w.objectInfo()->text().isEmpty());
 }
 
 void tst_MainWindow::toolAndDeleteReachEveryDocument()

@@ -1,6 +1,7 @@
 #include "straightforwardblurs.h"
 
 #include "cscreen.h"
+#include "cunselectedobjects.h"
 #include "cvectorsizableblur.h"
 
 #include <algorithm>
@@ -133,6 +134,7 @@ QPixmap canvasSource(const CScreen *screen)
 
 void updateBlurs(CScreen *screen)
 {
+    const CUnselectedObjects unselected(screen->objects);
     const QPixmap &picture = screen->picture;
     QPixmap source = canvasSource(screen);
     QPainter painter(&source);
@@ -151,6 +153,7 @@ void updateBlurs(CScreen *screen)
 
 void blurRefresh(CScreen *screen, CVectorObject *sender)
 {
+    const CUnselectedObjects unselected(screen->objects);
     QPixmap source = canvasSource(screen);
     QPainter painter(&source);
     for (CVectorObject *object : std::as_const(screen->objects)) {
