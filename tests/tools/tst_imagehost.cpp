@@ -1,4 +1,5 @@
 #include "cuploader.h"
+#include "damagedpng.h"
 #include "testsettings.h"
 
 #include <csignal>
@@ -471,6 +472,8 @@ void tst_ImageHost::refused_data()
     // Far more pixels than the host decodes, in a file of a few bytes.
     QTest::newRow("100000 x 100000 png")
         << form(screenForm(pngFile(100000, 100000, zeroStream(4096)))) << 415;
+    // Decoded as it claims, 2 GiB and half a minute of the host's only thread.
+    QTest::newRow("png chunk past the end") << form(screenForm(DamagedPng::bytes())) << 415;
     QTest::newRow("differing lengths")
         << QByteArray("POST /get_current_version.php HTTP/1.1\r\nHost: h\r\nContent-Length: 5\r\n"
                       "Content-Length: 6\r\nConnection: close\r\n\r\nhello!")

@@ -1,6 +1,7 @@
 #include "imagehost.h"
 
 #include "boundedtcpserver.h"
+#include "cpngchunkcheck.h"
 #include "multipartform.h"
 
 #include <cstring>
@@ -249,11 +250,17 @@ QHttpServerResponse ImageHost::upload(const QHttpServerRequest &request)
         extension = QStringLiteral("png");
     else if (format == "jpeg")
         extension = QStringLiteral("jpg");
-    if (format == "png" && !pngDataFits(screen->data)) {
-        fileWritten.wait();
-        QFile::remove(filePart);
-        return text("The PNG image holds more data than its pixels need.",
-                    Status::UnsupportedMediaType);
+    if (format == "png") {
+        // A chunk claiming more than the upload holds would have the decoder
+        // allocate and wait for all of it.
+        QByteArray refusal = CPngChunkCheck::Problem(screen->data).toUtf8();
+        if (refusal.isEmpty() && !pngDataFits(screen->data))
+            refusal = "The PNG image holds more data than its pixels need.";
+        if (!refusal.isEmpty()) {
+            fileWritten.wait();
+            QFile::remove(filePart);
+            return text(refusal, Status::UnsupportedMediaType);
+        }
     }
     const QImage image = extension.isEmpty() ? QImage() : reader.read();
     if (image.isNull()) {
