@@ -135,6 +135,11 @@ void ImageHost::SetIdleTimeout(int ms)
     tcp->SetIdleTimeout(ms);
 }
 
+void ImageHost::SetRequestTimeout(int ms)
+{
+    tcp->SetRequestTimeout(ms);
+}
+
 bool ImageHost::Listen(quint16 port)
 {
     if (!data.mkpath(QStringLiteral("small"))) {
@@ -159,15 +164,15 @@ QString ImageHost::BaseUrl() const
 
 bool ImageHost::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
-    BoundedTcpServer::RequestHandled(socket);
     respond(request).write(makeResponder(request, socket));
+    BoundedTcpServer::RequestHandled(socket);
     return true;
 }
 
 void ImageHost::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
 {
-    BoundedTcpServer::RequestHandled(socket);
     text("Not found.", Status::NotFound).write(makeResponder(request, socket));
+    BoundedTcpServer::RequestHandled(socket);
 }
 
 QHttpServerResponse ImageHost::respond(const QHttpServerRequest &request)
