@@ -5,6 +5,7 @@
 #include "cdesktopgrabber.h"
 #include "cdialogtexteditor.h"
 #include "cdocumentframe.h"
+#include "cimagefilereader.h"
 #include "cimagefilewriter.h"
 #include "cmytoolbar.h"
 #include "cobjectfactory.h"
@@ -27,6 +28,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMimeData>
@@ -198,19 +200,9 @@ void CScreen::NewImage(int width, int height)
 
 bool CScreen::LoadFromFile(const QString &fileName)
 {
-    loadError.clear();
-    // Reading a pipe or a device could wait for good.
-    const QFileInfo file(fileName);
-    if (file.exists() && !file.isFile()) {
-        loadError = tr("Not a regular file");
+    const QPixmap loaded = QPixmap::fromImage(CImageFileReader::Read(fileName, &loadError));
+    if (loaded.isNull())
         return false;
-    }
-    QImageReader reader(fileName);
-    const QPixmap loaded = QPixmap::fromImage(reader.read());
-    if (loaded.isNull()) {
-        loadError = reader.errorString();
-        return false;
-    }
     picture = loaded;
     setPictureSize();
     pictureReplaced();
@@ -443,9 +435,18 @@ void CScreen::ApplyTool(DrawTools tool)
             tr("Image Files (*.png *.jpg *.bmp)"));
         if (!name.isEmpty()) {
             auto *image = new CVectorSizableImage(QPointF(0, 0), name);
-            objects.append(image);
-            connectStandard(image);
-            noteChange();
+            if (image->picture.isNull()) {
+                // An empty frame would show nothing of why.
+                const QString reason = image->loadError;
+                delete image;
+                QMessageBox::warning(this, tr("Open Image"),
+                                     tr("The image %1 could not be opened:\n%2")
+                                         .arg(QDir::toNativeSeparators(name), reason));
+            } else {
+                objects.append(image);
+                connectStandard(image);
+                noteChange();
+            }
             settings->setValue(QStringLiteral("LastOpenDirectory"), QFileInfo(name).absolutePath());
         }
         emit signal_DisableAction(dtPicture);

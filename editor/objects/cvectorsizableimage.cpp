@@ -1,6 +1,7 @@
 #include "cvectorsizableimage.h"
 
-#include <QFileInfo>
+#include "cimagefilereader.h"
+
 #include <QPainter>
 
 CVectorSizableImage::CVectorSizableImage(QPointF topLeft, const QString &fileName)
@@ -8,9 +9,7 @@ CVectorSizableImage::CVectorSizableImage(QPointF topLeft, const QString &fileNam
 {
     showFrame = true;
     type = dtPicture;
-    // Only a regular file: reading a pipe or a device could wait for good.
-    if (QFileInfo(fileName).isFile())
-        picture.load(fileName);
+    picture = QPixmap::fromImage(CImageFileReader::Read(fileName, &loadError));
     // The anchors stay on topLeft until the first release or shift.
     rect = QRectF(topLeft, QSizeF(picture.size())).normalized();
 }

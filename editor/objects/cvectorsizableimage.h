@@ -16,6 +16,8 @@ public:
     bool DescribeDrawing(QList<DrawnPart> *parts) const override;
 
     QPixmap picture;
+    // Why the picture is null, when it is.
+    QString loadError;
 };
 
 #endif // CVECTORSIZABLEIMAGE_H

@@ -1,7 +1,8 @@
 #include "cvectorwatermark.h"
 
+#include "cimagefilereader.h"
+
 #include <QDateTime>
-#include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -12,9 +13,9 @@ CVectorWatermark::CVectorWatermark(int position, int x, int y, const QString &te
 {
     type = dtWatermark;
     if (kind == 1) {
-        // Only a regular file: reading a pipe or a device could wait for good.
-        if (QFileInfo(fileName).isFile())
-            pictureLoaded = picture.load(fileName);
+        QString reason;
+        picture = QPixmap::fromImage(CImageFileReader::Read(fileName, &reason));
+        pictureLoaded = !picture.isNull();
     } else if (kind == 2) {
         // Taken once: every save of this canvas shows the moment it was built.
         this->text = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));

@@ -92,6 +92,21 @@
     </message>
 </context>
 <context>
+    <name>CPngChunkCheck</name>
+    <message>
+        <source>The PNG file is cut short inside a chunk.</source>
+        <translation>Die PNG-Datei endet mitten in einem Block.</translation>
+    </message>
+    <message>
+        <source>The PNG file is damaged: its %1 chunk claims %2 bytes, more than a PNG chunk may hold.</source>
+        <translation>Die PNG-Datei ist beschädigt: ihr Block %1 gibt %2 Bytes an, mehr als ein PNG-Block fassen darf.</translation>
+    </message>
+    <message>
+        <source>The PNG file is damaged: its %1 chunk claims %2 bytes, but only %3 follow it.</source>
+        <translation>Die PNG-Datei ist beschädigt: ihr Block %1 gibt %2 Bytes an, doch nur %3 folgen ihm.</translation>
+    </message>
+</context>
+<context>
     <name>CScreen</name>
     <message>
         <source>Open Image</source>
@@ -118,6 +133,12 @@
     <message>
         <source>Not a regular file</source>
         <translation>Keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>The image %1 could not be opened:
+%2</source>
+        <translation>Das Bild %1 konnte nicht geöffnet werden:
+%2</translation>
     </message>
     <message>
         <source>Uploading</source>

@@ -92,6 +92,21 @@
     </message>
 </context>
 <context>
+    <name>CPngChunkCheck</name>
+    <message>
+        <source>The PNG file is cut short inside a chunk.</source>
+        <translation>Файл PNG обрывается посреди блока.</translation>
+    </message>
+    <message>
+        <source>The PNG file is damaged: its %1 chunk claims %2 bytes, more than a PNG chunk may hold.</source>
+        <translation>Файл PNG повреждён: его блок %1 заявляет %2 байт, больше, чем может содержать блок PNG.</translation>
+    </message>
+    <message>
+        <source>The PNG file is damaged: its %1 chunk claims %2 bytes, but only %3 follow it.</source>
+        <translation>Файл PNG повреждён: его блок %1 заявляет %2 байт, но за ним следует лишь %3.</translation>
+    </message>
+</context>
+<context>
     <name>CScreen</name>
     <message>
         <source>Open Image</source>
@@ -118,6 +133,12 @@
     <message>
         <source>Not a regular file</source>
         <translation>Не обычный файл</translation>
+    </message>
+    <message>
+        <source>The image %1 could not be opened:
+%2</source>
+        <translation>Не удалось открыть изображение %1:
+%2</translation>
     </message>
     <message>
         <source>Uploading</source>

@@ -15,6 +15,7 @@
 #include "cvectortext.h"
 #include "cvectorwatermark.h"
 #include "cvectroslingshot.h"
+#include "damagedpng.h"
 #include "modaldriver.h"
 #include "testsettings.h"
 
@@ -23,6 +24,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -961,19 +963,35 @@ void tst_CScreen::resetLoopThroughFloatingBar()
 
 void tst_CScreen::addPicture_data()
 {
-    QTest::addColumn<bool>("choose");
-    QTest::newRow("chosen") << true;
-    QTest::newRow("cancelled") << false;
+    // What the warning says; empty where none is shown.
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("chosen") << "chosen" << QString();
+    QTest::newRow("cancelled") << "cancelled" << QString();
+    QTest::newRow("no picture") << "no picture"
+                                << "Unsupported image format";
+    // Read as it claims, it would hold the canvas for half a minute.
+    QTest::newRow("chunk past the end") << "chunk past the end"
+                                        << "its tEXt chunk claims 2147483647 bytes";
 }
 
 void tst_CScreen::addPicture()
 {
-    QFETCH(bool, choose);
+    QFETCH(QString, kind);
+    QFETCH(QString, warning);
     QTemporaryDir dir;
     QImage image(40, 30, QImage::Format_ARGB32);
     image.fill(Qt::magenta);
     const QString file = dir.filePath("added.png");
-    QVERIFY(image.save(file));
+    if (kind == "no picture") {
+        QFile garbage(file);
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write("not a picture");
+    } else if (kind == "chunk past the end") {
+        QVERIFY(DamagedPng::write(file));
+    } else {
+        QVERIFY(image.save(file));
+    }
     std::unique_ptr<QSettings> s(TestSettings::open());
     s->setValue("LastOpenDirectory", dir.path());
     s->sync();
@@ -982,14 +1000,24 @@ void tst_CScreen::addPicture()
     screen->ApplyTool(dtEllipse);
     QSignalSpy disabled(screen.get(), &CScreen::signal_DisableAction);
     QString startDir;
+    std::unique_ptr<ModalDriver> box;
+    QString shown;
     ModalDriver driver([&](QWidget *w) {
         auto *fd = qobject_cast<QFileDialog *>(w);
         QVERIFY(fd);
         startDir = fd->directory().absolutePath();
-        if (choose)
-            ModalDriver::chooseFile(file)(w);
-        else
+        if (kind == "cancelled") {
             fd->reject();
+            return;
+        }
+        box = std::make_unique<ModalDriver>([&](QWidget *b) {
+            if (auto *message = qobject_cast<QMessageBox *>(b)) {
+                QCOMPARE(message->icon(), QMessageBox::Warning);
+                shown = message->text();
+            }
+            static_cast<QDialog *>(b)->reject();
+        });
+        ModalDriver::chooseFile(file)(w);
     });
     screen->ApplyTool(dtPicture);
     QVERIFY(driver.seen());
@@ -998,16 +1026,25 @@ void tst_CScreen::addPicture()
     QCOMPARE(disabled.size(), 1);
     QCOMPARE(toolArg(disabled, 0).value<DrawTools>(), dtPicture);
     QCOMPARE(screen->currentTool, dtEllipse);
-    if (!choose) {
+    if (kind == "cancelled") {
         QVERIFY(screen->objects.isEmpty());
         return;
     }
+    s->sync();
+    QCOMPARE(s->value("LastOpenDirectory").toString(), QFileInfo(file).absolutePath());
+    if (!warning.isEmpty()) {
+        // Nothing to place, and the user told why.
+        QVERIFY(box && box->seen());
+        QVERIFY2(shown.contains(QDir::toNativeSeparators(file)) && shown.contains(warning),
+                 qPrintable(shown));
+        QVERIFY(screen->objects.isEmpty());
+        return;
+    }
+    QVERIFY(!box->seen());
     QCOMPARE(screen->objects.size(), 1);
     auto *added = dynamic_cast<CVectorSizableImage *>(screen->objects.first());
     QVERIFY(added);
     QCOMPARE(added->rect, QRectF(0, 0, 40, 30));
-    s->sync();
-    QCOMPARE(s->value("LastOpenDirectory").toString(), QFileInfo(file).absolutePath());
 }
 
 void tst_CScreen::closeCommand_data()

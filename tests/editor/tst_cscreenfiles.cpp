@@ -5,6 +5,7 @@
 #include "closedfolder.h"
 #include "cscreen.h"
 #include "cvectorsizableimage.h"
+#include "damagedpng.h"
 #include "fullfolder.h"
 #include "testsettings.h"
 
@@ -134,8 +135,17 @@ void tst_CScreenFiles::loadRefusesWhatIsNoPicture_data()
                              << "Unsupported image format";
     QTest::newRow("empty") << "empty"
                            << "Unsupported image format";
-    QTest::newRow("truncated") << "truncated"
-                               << "Unable to read image data";
+    // Cut inside its image data, which the file then claims more of than
+    // it holds.
+    QTest::newRow("truncated")
+        << "truncated"
+        << "The PNG file is damaged: its IDAT chunk claims \\d+ bytes, but only \\d+ follow it\\.";
+    // A decoder believing the claim would allocate and wait for 2 GiB.
+    QTest::newRow("chunk past the end")
+        << "chunk past the end"
+        << QStringLiteral("The PNG file is damaged: its tEXt chunk claims 2147483647 bytes, but "
+                          "only %1 follow it\\.")
+               .arg(DamagedPng::bytesAfterClaim);
     QTest::newRow("too large") << "too large"
                                << "Unable to read image data";
     QTest::newRow("missing") << "missing"
@@ -169,6 +179,8 @@ void tst_CScreenFiles::loadRefusesWhatIsNoPicture()
             quint32(crc32(0, reinterpret_cast<const Bytef *>(large.constData()) + 12, 17)),
             large.data() + 29);
         QVERIFY(writeAll(name, large));
+    } else if (kind == QLatin1String("chunk past the end")) {
+        QVERIFY(DamagedPng::write(name));
     } else if (kind == QLatin1String("pipe")) {
         QCOMPARE(mkfifo(QFile::encodeName(name).constData(), 0600), 0);
     } else if (kind == QLatin1String("folder")) {
@@ -181,7 +193,10 @@ void tst_CScreenFiles::loadRefusesWhatIsNoPicture()
     clock.start();
     QVERIFY(!screen.LoadFromFile(name));
     QVERIFY(clock.elapsed() < 5000);
-    QCOMPARE(screen.loadErrorString(), reason);
+    QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(reason))
+                 .match(screen.loadErrorString())
+                 .hasMatch(),
+             qPrintable(screen.loadErrorString()));
     QCOMPARE(screen.picture.size(), QSize(30, 20));
 
     // A good picture after it loads as ever, and clears the reason.
@@ -194,12 +209,16 @@ void tst_CScreenFiles::loadRefusesWhatIsNoPicture()
 
 void tst_CScreenFiles::objectPictureThatIsNoFile_data()
 {
-    QTest::addColumn<bool>("pipe");
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("watermark");
-    QTest::newRow("watermark, pipe") << true << true;
-    QTest::newRow("watermark, folder") << false << true;
-    QTest::newRow("added picture, pipe") << true << false;
-    QTest::newRow("added picture, folder") << false << false;
+    QTest::addColumn<QString>("reason");
+    const QString damaged = QStringLiteral("its tEXt chunk claims 2147483647 bytes");
+    QTest::newRow("watermark, pipe") << "pipe" << true << "Not a regular file";
+    QTest::newRow("watermark, folder") << "folder" << true << "Not a regular file";
+    QTest::newRow("watermark, chunk past the end") << "chunk past the end" << true << damaged;
+    QTest::newRow("added picture, pipe") << "pipe" << false << "Not a regular file";
+    QTest::newRow("added picture, folder") << "folder" << false << "Not a regular file";
+    QTest::newRow("added picture, chunk past the end") << "chunk past the end" << false << damaged;
 }
 
 // The watermark's picture is read as every canvas is built, an added
@@ -207,14 +226,17 @@ void tst_CScreenFiles::objectPictureThatIsNoFile_data()
 // waits on the file.
 void tst_CScreenFiles::objectPictureThatIsNoFile()
 {
-    QFETCH(bool, pipe);
+    QFETCH(QString, kind);
     QFETCH(bool, watermark);
+    QFETCH(QString, reason);
     QTemporaryDir folder;
     const QString name = folder.filePath(QStringLiteral("mark.png"));
-    if (pipe)
+    if (kind == QLatin1String("pipe"))
         QCOMPARE(mkfifo(QFile::encodeName(name).constData(), 0600), 0);
-    else
+    else if (kind == QLatin1String("folder"))
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("mark.png")));
+    else
+        QVERIFY(DamagedPng::write(name));
     if (watermark) {
         QScopedPointer<QSettings> settings(TestSettings::open());
         settings->setValue(QStringLiteral("UseWatermark"), true);
@@ -227,6 +249,7 @@ void tst_CScreenFiles::objectPictureThatIsNoFile()
         const CVectorSizableImage image(QPointF(5, 5), name);
         QVERIFY(clock.elapsed() < 5000);
         QVERIFY(image.picture.isNull());
+        QVERIFY2(image.loadError.contains(reason), qPrintable(image.loadError));
         return;
     }
     CScreen screen(nullptr, false);

@@ -5,6 +5,7 @@
 #include "csettings.h"
 #include "ctoolaction.h"
 #include "cvectorobject.h"
+#include "damagedpng.h"
 #include "mainwindow.h"
 #include "modaldriver.h"
 #include "testsettings.h"
@@ -569,11 +570,18 @@ void tst_MainWindow::openLoadsOrDropsDocument()
     // Reading a pipe would wait for good.
     const QString pipe = dir.filePath(QStringLiteral("pipe.png"));
     QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // Read as its chunk claims, it would cost 2 GiB and half a minute.
+    const QString damaged = dir.filePath(QStringLiteral("damaged.png"));
+    QVERIFY(DamagedPng::write(damaged));
+    const QMap<QString, QString> reasons{
+        {broken, QStringLiteral("Unsupported image format")},
+        {pipe, QStringLiteral("Not a regular file")},
+        {damaged, QStringLiteral("its tEXt chunk claims 2147483647 bytes")}};
 
     MainWindow w;
     w.show();
     QAction *openAction = action(menu(w, QStringLiteral("&File")), QStringLiteral("&Open..."));
-    for (const QString &refused : {broken, pipe}) {
+    for (const QString &refused : {broken, pipe, damaged}) {
         std::unique_ptr<ModalDriver> warning;
         QString shown;
         ModalDriver driver([&](QWidget *dialog) {
@@ -590,9 +598,7 @@ void tst_MainWindow::openLoadsOrDropsDocument()
         QVERIFY(driver.seen());
         QVERIFY(warning && warning->seen());
         QVERIFY2(shown.contains(QDir::toNativeSeparators(refused)), qPrintable(shown));
-        QVERIFY2(shown.contains(refused == pipe ? QStringLiteral("Not a regular file")
-                                                : QStringLiteral("Unsupported image format")),
-                 qPrintable(shown));
+        QVERIFY2(shown.contains(reasons.value(refused)), qPrintable(shown));
         QTRY_VERIFY(w.area()->subWindowList().isEmpty());
         QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Ready"));
     }

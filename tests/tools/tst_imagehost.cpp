@@ -1,4 +1,5 @@
 #include "cuploader.h"
+#include "damagedpng.h"
 #include "testsettings.h"
 
 #include <csignal>
@@ -115,6 +116,33 @@ bool answerComplete(const QByteArray &answer)
     return length.hasMatch() && answer.size() >= headEnd + 4 + length.captured(1).toLongLong();
 }
 
+// Adds what each socket received to its answer; how many answers are
+// complete or ended by the host.
+int collect(const std::vector<std::unique_ptr<QTcpSocket>> &sockets,
+            std::vector<QByteArray> &answers)
+{
+    int finished = 0;
+    for (size_t i = 0; i < sockets.size(); ++i) {
+        answers[i] += sockets[i]->readAll();
+        if (answerComplete(answers[i]) || sockets[i]->state() == QAbstractSocket::UnconnectedState)
+            ++finished;
+    }
+    return finished;
+}
+
+// The most memory a process has held so far, in bytes; -1 if unknown.
+qint64 peakMemory(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').constFirst().toLongLong() * 1024;
+    }
+    return -1;
+}
+
 } // namespace
 
 class tst_ImageHost : public QObject
@@ -143,6 +171,13 @@ private slots:
     void unfinished();
     void idleClosed();
     void burst();
+    void framing_data();
+    void framing();
+    void trickle_data();
+    void trickle();
+    void slowConnectionsDoNotStarve();
+    void closeAfterAnswer_data();
+    void closeAfterAnswer();
 
 private:
     struct Fetched
@@ -171,8 +206,9 @@ private:
     QProcess host;
     QString base;
     quint16 port = 0;
-    // A second host whose connections go idle within a second and which
-    // holds only a few dozen descriptors.
+    // A second host whose connections go idle within a second, whose
+    // requests must be in within three, and which holds only a few dozen
+    // descriptors.
     QProcess idleHost;
     quint16 idlePort = 0;
     QNetworkAccessManager network;
@@ -223,7 +259,8 @@ void tst_ImageHost::initTestCase()
     QVERIFY(startHost(host, dataFolder, {}, port));
     base = QStringLiteral("http://127.0.0.1:%1").arg(port);
     qputenv("QUORVANE_UPLOAD_HOST", QStringLiteral("127.0.0.1:%1").arg(port).toLatin1());
-    QVERIFY(startHost(idleHost, temp.filePath("idle"), {"--idle-timeout", "1"}, idlePort, 64));
+    QVERIFY(startHost(idleHost, temp.filePath("idle"),
+                      {"--idle-timeout", "1", "--request-timeout", "3"}, idlePort, 64));
 }
 
 void tst_ImageHost::cleanupTestCase()
@@ -471,6 +508,8 @@ void tst_ImageHost::refused_data()
     // Far more pixels than the host decodes, in a file of a few bytes.
     QTest::newRow("100000 x 100000 png")
         << form(screenForm(pngFile(100000, 100000, zeroStream(4096)))) << 415;
+    // Decoded as it claims, 2 GiB and half a minute of the host's only thread.
+    QTest::newRow("png chunk past the end") << form(screenForm(DamagedPng::bytes())) << 415;
     QTest::newRow("differing lengths")
         << QByteArray("POST /get_current_version.php HTTP/1.1\r\nHost: h\r\nContent-Length: 5\r\n"
                       "Content-Length: 6\r\nConnection: close\r\n\r\nhello!")
@@ -834,22 +873,244 @@ void tst_ImageHost::burst()
             socket->write(request);
         resume.dismiss();
         QCOMPARE(::kill(pid_t(host.processId()), SIGCONT), 0);
-        const auto done = [&] {
-            int finished = 0;
-            for (int i = 0; i < count; ++i) {
-                answers[i] += sockets[i]->readAll();
-                if (answerComplete(answers[i]) ||
-                    sockets[i]->state() == QAbstractSocket::UnconnectedState)
-                    ++finished;
-            }
-            return finished;
-        };
-        QTRY_COMPARE_WITH_TIMEOUT(done(), count, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(collect(sockets, answers), count, 60000);
     }
     const int accepted = int(std::count_if(answers.begin(), answers.end(), [](const QByteArray &a) {
         return a.startsWith("HTTP/1.1 200 ") && answerComplete(a);
     }));
     QCOMPARE(accepted, count);
+}
+
+void tst_ImageHost::framing_data()
+{
+    // A head, and a piece repeated after it for as long as the host takes
+    // it. The pieces are line ends: a reader of the framing that sees no
+    // body takes them for the blank lines allowed before a request.
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("piece");
+    QTest::addColumn<int>("status");
+
+    const QByteArray start = "POST /upload_3_0.php HTTP/1.1\r\nHost: h\r\nContent-Type: "
+                             "multipart/form-data; boundary=B\r\n";
+    const QByteArray lines(1 << 20, '\n');
+    const QByteArray chunk = "100000\r\n" + lines + "\r\n";
+    QTest::newRow("chunked, then identity")
+        << start + "Transfer-Encoding: chunked\r\nTransfer-Encoding: identity\r\n\r\n"
+        << chunk << 400;
+    QTest::newRow("chunked, identity") << start + "Transfer-Encoding: chunked, identity\r\n\r\n"
+                                       << chunk << 400;
+    QTest::newRow("identity, chunked") << start + "Transfer-Encoding: identity, chunked\r\n\r\n"
+                                       << chunk << 400;
+    QTest::newRow("chunked twice")
+        << start + "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n\r\n"
+        << chunk << 400;
+    QTest::newRow("gzip") << start + "Transfer-Encoding: gzip\r\n\r\n" << lines << 400;
+    QTest::newRow("folded Transfer-Encoding") << start + "Transfer-Encoding:\r\n chunked\r\n\r\n"
+                                              << chunk << 400;
+    QTest::newRow("folded Content-Length") << start + "Content-Length: 10\r\n 0000000\r\n\r\n"
+                                           << lines << 400;
+    QTest::newRow("folded other field")
+        << start + "X-Note: a\r\n\tContent-Length: 0\r\nContent-Length: 100000000\r\n\r\n"
+        << lines << 400;
+    QTest::newRow("Content-Length twice")
+        << start + "Content-Length: 100\r\nContent-Length: 100\r\n\r\n"
+        << lines << 400;
+    QTest::newRow("Content-Length list") << start + "Content-Length: 100, 100\r\n\r\n"
+                                         << lines << 400;
+    QTest::newRow("space before the colon") << start + "Transfer-Encoding : chunked\r\n\r\n"
+                                            << chunk << 400;
+    // Plain framing, but far more bytes than it declares.
+    QTest::newRow("blank lines before a request") << QByteArray() << lines << 413;
+    QTest::newRow("one-byte chunks") << start + "Transfer-Encoding: chunked\r\n\r\n"
+                                     << QByteArray("1\r\n\n\r\n").repeated(1 << 17) << 413;
+}
+
+void tst_ImageHost::framing()
+{
+    // A host of its own, so that its peak memory is this request's.
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, piece);
+    QFETCH(int, status);
+    QTemporaryDir folder;
+    QProcess strict;
+    quint16 strictPort = 0;
+    QVERIFY(startHost(strict, folder.path(), {}, strictPort));
+    const auto stop = qScopeGuard([&] {
+        strict.kill();
+        strict.waitForFinished(5000);
+    });
+    const qint64 before = peakMemory(strict.processId());
+    QVERIFY(before > 0);
+
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, strictPort);
+    QVERIFY(socket.waitForConnected(5000));
+    socket.write(head);
+    // Up to 128 MiB, four times the body limit, or until the host answers.
+    QByteArray answer;
+    for (qint64 sent = 0; sent < (qint64(128) << 20) && answer.isEmpty() &&
+                          socket.state() == QAbstractSocket::ConnectedState;
+         sent += piece.size()) {
+        socket.write(piece);
+        socket.waitForBytesWritten(5000);
+        if (socket.waitForReadyRead(0) || socket.bytesAvailable())
+            answer += socket.readAll();
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (!answerComplete(answer) && socket.state() == QAbstractSocket::ConnectedState &&
+           clock.elapsed() < 10000) {
+        socket.waitForReadyRead(200);
+        answer += socket.readAll();
+    }
+    answer += socket.readAll();
+    QVERIFY2(answer.startsWith("HTTP/1.1 " + QByteArray::number(status) + ' '),
+             answer.left(200).constData());
+    const qint64 grown = peakMemory(strict.processId()) - before;
+    qDebug("the host's peak memory grew by %lld KiB", grown / 1024);
+    QVERIFY2(grown < (qint64(48) << 20), qPrintable(QString::number(grown)));
+}
+
+void tst_ImageHost::trickle_data()
+{
+    // A piece sent every 300 ms, quicker than the host's idle time-out.
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("piece");
+    QTest::addColumn<bool>("answered");
+    const QByteArray start = "POST /get_current_version.php HTTP/1.1\r\nHost: h\r\n";
+    QTest::newRow("head") << start << QByteArray("X-Slow: a\r\n") << true;
+    QTest::newRow("body") << start + "Content-Length: 100000\r\n\r\n" << QByteArray("a") << true;
+    QTest::newRow("chunked body") << start + "Transfer-Encoding: chunked\r\n\r\n"
+                                  << QByteArray("1\r\na\r\n") << true;
+    // Nothing of a request to answer yet.
+    QTest::newRow("blank lines") << QByteArray() << QByteArray("\r\n") << false;
+}
+
+void tst_ImageHost::trickle()
+{
+    // However steadily a request trickles in, it ends at the host's
+    // three-second deadline.
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, piece);
+    QFETCH(bool, answered);
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, idlePort);
+    QVERIFY(socket.waitForConnected(5000));
+    socket.write(head);
+    QTimer drip;
+    connect(&drip, &QTimer::timeout, &socket, [&] { socket.write(piece); });
+    drip.start(300);
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray answer;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (answer += socket.readAll(), socket.state() == QAbstractSocket::UnconnectedState), 15000);
+    qDebug("closed after %lld ms", clock.elapsed());
+    answer += socket.readAll();
+    if (answered)
+        QVERIFY2(answer.startsWith("HTTP/1.1 408 "), answer.left(200).constData());
+    else
+        QCOMPARE(answer, QByteArray());
+}
+
+void tst_ImageHost::slowConnectionsDoNotStarve()
+{
+    // More slow clients than the host has descriptors, each one opened
+    // again as soon as the host ends it: uploads sent meanwhile still get
+    // their answers.
+    const int slowCount = 80;
+    std::vector<std::unique_ptr<QTcpSocket>> slow;
+    int reopened = 0;
+    const auto open = [this] {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(QHostAddress::LocalHost, idlePort);
+        return socket;
+    };
+    for (int i = 0; i < slowCount; ++i)
+        slow.push_back(open());
+    QTimer drip;
+    connect(&drip, &QTimer::timeout, this, [&] {
+        for (auto &socket : slow) {
+            if (socket->state() == QAbstractSocket::UnconnectedState) {
+                socket = open();
+                ++reopened;
+            } else if (socket->state() == QAbstractSocket::ConnectedState) {
+                socket->write(socket->property("started").toBool() ? "X-Slow: a\r\n"
+                                                                   : "POST / HTTP/1.1\r\n");
+                socket->setProperty("started", true);
+            }
+        }
+    });
+    drip.start(300);
+    QTest::qWait(1000);
+
+    const QByteArray request =
+        uploadRequest(screenForm(encoded(picture().toImage().copy(0, 0, 40, 30))));
+    const int uploadCount = 5;
+    std::vector<std::unique_ptr<QTcpSocket>> uploads;
+    std::vector<QByteArray> answers(uploadCount);
+    for (int i = 0; i < uploadCount; ++i) {
+        uploads.push_back(open());
+        QTcpSocket *socket = uploads.back().get();
+        connect(socket, &QTcpSocket::connected, socket,
+                [socket, request] { socket->write(request); });
+    }
+    QElapsedTimer clock;
+    clock.start();
+    QTRY_COMPARE_WITH_TIMEOUT(collect(uploads, answers), uploadCount, 30000);
+    drip.stop();
+    qDebug("uploads answered after %lld ms, slow connections opened again %d times",
+           clock.elapsed(), reopened);
+    for (const QByteArray &answer : answers)
+        QVERIFY2(answer.startsWith("HTTP/1.1 200 "), answer.left(200).constData());
+}
+
+void tst_ImageHost::closeAfterAnswer_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<bool>("closes");
+    const QByteArray line = "POST /get_current_version.php HTTP/1.1\r\nHost: h\r\n";
+    const QByteArray empty = "Content-Length: 0\r\n";
+    QTest::newRow("HTTP/1.0") << "POST /get_current_version.php HTTP/1.0\r\n" + empty + "\r\n"
+                              << true;
+    QTest::newRow("Connection: close") << line + empty + "Connection: close\r\n\r\n" << true;
+    QTest::newRow("close among other options")
+        << line + empty + "Connection: Keep-Alive, Close\r\n\r\n"
+        << true;
+    QTest::newRow("close, another request after it")
+        << line + empty + "Connection: close\r\n\r\n" + line + empty + "\r\n"
+        << true;
+    QTest::newRow("GET, Connection: close")
+        << QByteArray("GET /v/000000000000 HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n")
+        << true;
+    QTest::newRow("HTTP/1.1") << line + empty + "\r\n" << false;
+}
+
+void tst_ImageHost::closeAfterAnswer()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(bool, closes);
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(socket.waitForConnected(5000));
+    socket.write(request);
+    QByteArray answer;
+    QTRY_VERIFY_WITH_TIMEOUT((answer += socket.readAll(), answerComplete(answer)), 10000);
+    if (closes) {
+        // Long before the host's idle time-out of 30 s.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (answer += socket.readAll(), socket.state() == QAbstractSocket::UnconnectedState),
+            10000);
+        answer += socket.readAll();
+        QCOMPARE(answer.count("HTTP/1."), 1);
+        return;
+    }
+    // Kept for the next request.
+    QTest::qWait(500);
+    QCOMPARE(socket.state(), QAbstractSocket::ConnectedState);
+    socket.write(request);
+    QTRY_VERIFY_WITH_TIMEOUT((answer += socket.readAll(), answer.count("HTTP/1.1 200 ") == 2),
+                             10000);
 }
 
 QTEST_MAIN(tst_ImageHost)

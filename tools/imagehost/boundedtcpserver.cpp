@@ -16,6 +16,12 @@ namespace {
 const char peerProperty[] = "imagehostPeer";
 // Longest chunk-size line taken, extensions included.
 const qsizetype maxChunkLine = 1024;
+// Most bytes a request may spend on blank lines before it and on chunk
+// framing. Each chunk costs the HTTP server some 55 bytes beyond its data
+// (measured), whatever its size line: counted here as 64 more. Enough for
+// an upload at the body limit in chunks of 1 KiB.
+const qint64 maxFramingBytes = 4 * 1024 * 1024;
+const qint64 chunkCost = 64;
 
 // The index just past the blank line that ends a head, searched from `from`,
 // or -1. Lines may end in LF alone, as the HTTP server accepts them.
@@ -65,14 +71,22 @@ struct BoundedTcpServer::Peer : QObject
     Stage stage = Stage::Head;
     QByteArray line; // the head, the trailer or the line read so far
     qint64 left = 0;
-    qint64 bodyBytes = 0;
+    qint64 bodyBytes = 0; // the sizes its chunks declared
+    // What the unfinished request spent beyond its head and its data: the
+    // HTTP server buffers it all until the request is complete.
+    qint64 framingBytes = 0;
+    bool started = false; // a byte of the next request has arrived
     // Bytes at the front of the socket's buffer that were scanned already.
     // The HTTP server reads a request no further than its end and comes
     // back for the rest later; a rolled back read returns bytes too.
     qint64 scannedUnread = 0;
-    int unanswered = 0; // requests read whole and not yet answered
+    // Per request read whole and not yet answered: whether the connection
+    // closes after its answer.
+    QList<bool> closeAfter;
     bool refused = false;
+    bool closing = false; // answered a request after which it closes
     QTimer idle;
+    QTimer deadline;
 };
 
 BoundedTcpServer::BoundedTcpServer(qint64 maxBodyBytes, QObject *parent)
@@ -89,8 +103,14 @@ BoundedTcpServer::BoundedTcpServer(qint64 maxBodyBytes, QObject *parent)
 
 void BoundedTcpServer::RequestHandled(QTcpSocket *socket)
 {
-    if (auto *peer = static_cast<Peer *>(socket->property(peerProperty).value<QObject *>()))
-        peer->unanswered = qMax(0, peer->unanswered - 1);
+    auto *peer = static_cast<Peer *>(socket->property(peerProperty).value<QObject *>());
+    if (!peer || peer->closeAfter.isEmpty() || !peer->closeAfter.takeFirst() || peer->refused)
+        return;
+    // Whatever the client sent after this request goes unread. The idle
+    // time-out still ends a client that never takes the answer.
+    peer->closing = true;
+    peer->deadline.stop();
+    socket->disconnectFromHost();
 }
 
 void BoundedTcpServer::incomingConnection(qintptr handle)
@@ -103,8 +123,14 @@ void BoundedTcpServer::incomingConnection(qintptr handle)
     auto *peer = new Peer(socket);
     peer->idle.setSingleShot(true);
     peer->idle.setInterval(idleMs);
-    connect(&peer->idle, &QTimer::timeout, peer, [this, socket, peer] { idle(socket, peer); });
+    connect(&peer->idle, &QTimer::timeout, peer, [this, socket, peer] { expired(socket, peer); });
     peer->idle.start();
+    // The first request's time runs from the moment it could have started.
+    peer->deadline.setSingleShot(true);
+    peer->deadline.setInterval(requestMs);
+    connect(&peer->deadline, &QTimer::timeout, peer,
+            [this, socket, peer] { expired(socket, peer); });
+    peer->deadline.start();
     // Connected before the HTTP server connects its own reader, so this
     // sees every chunk first and can stop it from being buffered.
     connect(socket, &QTcpSocket::readyRead, peer, [this, socket, peer] { inspect(socket, peer); });
@@ -117,8 +143,8 @@ void BoundedTcpServer::incomingConnection(qintptr handle)
     // without a word: answer for it while the socket flushes before closing.
     connect(socket, &QAbstractSocket::stateChanged, peer,
             [this, socket, peer](QAbstractSocket::SocketState state) {
-                if (state == QAbstractSocket::ClosingState && !peer->refused &&
-                    (peer->unanswered > 0 || peer->inRequest()))
+                if (state == QAbstractSocket::ClosingState && !peer->refused && !peer->closing &&
+                    (!peer->closeAfter.isEmpty() || peer->inRequest()))
                     refuse(socket, peer, 400, "Bad Request", "The request is malformed.");
             });
     socket->setProperty(peerProperty, QVariant::fromValue<QObject *>(peer));
@@ -128,7 +154,7 @@ void BoundedTcpServer::incomingConnection(qintptr handle)
 void BoundedTcpServer::inspect(QTcpSocket *socket, Peer *peer)
 {
     peer->idle.start();
-    if (peer->refused) {
+    if (peer->refused || peer->closing) {
         if (socket->isTransactionStarted())
             socket->commitTransaction();
         socket->readAll();
@@ -155,14 +181,21 @@ bool BoundedTcpServer::scan(QTcpSocket *socket, Peer *peer, const QByteArray &fr
     using Stage = Peer::Stage;
     qsizetype at = 0;
     while (at < fresh.size()) {
+        if (!peer->started && !peer->deadline.isActive())
+            peer->deadline.start();
+        peer->started = true;
+        qint64 framing = 0; // bytes of this step counted as framing
+        bool ended = false;
         switch (peer->stage) {
         case Stage::Head:
         case Stage::Trailer: {
             // Blank lines before a request line are skipped, as the HTTP
-            // server does.
+            // server does; it keeps them all the same.
             if (peer->stage == Stage::Head && peer->line.isEmpty()) {
+                const qsizetype from = at;
                 while (at < fresh.size() && (fresh.at(at) == '\r' || fresh.at(at) == '\n'))
                     ++at;
+                framing = at - from;
                 if (at == fresh.size())
                     break;
             }
@@ -182,7 +215,7 @@ bool BoundedTcpServer::scan(QTcpSocket *socket, Peer *peer, const QByteArray &fr
             }
             at += end - old;
             peer->line.truncate(end);
-            if (!headEnded(socket, peer))
+            if (!headEnded(socket, peer, &ended))
                 return false;
             break;
         }
@@ -191,8 +224,10 @@ bool BoundedTcpServer::scan(QTcpSocket *socket, Peer *peer, const QByteArray &fr
             const qint64 take = qMin(qint64(fresh.size() - at), peer->left);
             at += take;
             peer->left -= take;
-            if (peer->left == 0)
-                peer->stage = peer->stage == Stage::Body ? Stage::Head : Stage::ChunkEnd;
+            if (peer->left == 0) {
+                ended = peer->stage == Stage::Body;
+                peer->stage = ended ? Stage::Head : Stage::ChunkEnd;
+            }
             break;
         }
         case Stage::ChunkSize:
@@ -205,8 +240,11 @@ bool BoundedTcpServer::scan(QTcpSocket *socket, Peer *peer, const QByteArray &fr
             }
             peer->line.append(fresh.constData() + at, take);
             at += take;
+            framing = take;
             if (newline < 0)
                 break;
+            if (peer->stage == Stage::ChunkSize)
+                framing += chunkCost;
             const QByteArray line = peer->line.trimmed();
             peer->line.clear();
             if (peer->stage == Stage::ChunkEnd) {
@@ -242,11 +280,23 @@ bool BoundedTcpServer::scan(QTcpSocket *socket, Peer *peer, const QByteArray &fr
             break;
         }
         }
+        // Counted as the bytes arrive, whatever the framing declared.
+        peer->framingBytes += framing;
+        if (peer->framingBytes > maxFramingBytes) {
+            refuse(socket, peer, 413, "Payload Too Large",
+                   "The request spends too many bytes on blank lines or chunk framing.");
+            return false;
+        }
+        if (ended) {
+            peer->framingBytes = 0;
+            peer->started = false;
+            peer->deadline.stop();
+        }
     }
     return true;
 }
 
-bool BoundedTcpServer::headEnded(QTcpSocket *socket, Peer *peer)
+bool BoundedTcpServer::headEnded(QTcpSocket *socket, Peer *peer, bool *ended)
 {
     const QByteArray head = peer->line;
     const bool trailer = peer->stage == Peer::Stage::Trailer;
@@ -254,29 +304,50 @@ bool BoundedTcpServer::headEnded(QTcpSocket *socket, Peer *peer)
     peer->left = 0;
     peer->bodyBytes = 0;
     peer->stage = Peer::Stage::Head;
-    if (trailer)
+    if (trailer) {
+        *ended = true;
         return true;
-    ++peer->unanswered;
+    }
 
+    // Framing read any other way than the HTTP server reads it would let a
+    // body past the bounds: one plain Content-Length or one chunked
+    // Transfer-Encoding, or none, and no field folded onto the next line.
     std::optional<QByteArray> length;
     bool chunked = false;
-    for (const QByteArray &line : head.split('\n')) {
-        const qsizetype colon = line.indexOf(':');
-        if (colon < 0)
+    bool close = false;
+    QList<QByteArray> lines = head.split('\n');
+    const QByteArray requestLine = lines.takeFirst().trimmed();
+    for (const QByteArray &line : std::as_const(lines)) {
+        if (line.trimmed().isEmpty())
             continue;
-        const QByteArray name = line.left(colon).trimmed().toLower();
+        if (line.startsWith(' ') || line.startsWith('\t')) {
+            refuse(socket, peer, 400, "Bad Request", "The request has a folded header line.");
+            return false;
+        }
+        const qsizetype colon = line.indexOf(':');
+        const QByteArray name = line.left(colon).toLower();
+        if (colon <= 0 || name.contains(' ') || name.contains('\t')) {
+            refuse(socket, peer, 400, "Bad Request", "The request has a malformed header line.");
+            return false;
+        }
         const QByteArray value = line.mid(colon + 1).trimmed();
         if (name == "content-length") {
-            // Two lengths would let a client and a proxy in front of the
-            // host disagree on where the request ends.
-            if (length && value != *length) {
+            if (length) {
                 refuse(socket, peer, 400, "Bad Request",
-                       "The request has differing Content-Length headers.");
+                       "The request has more than one Content-Length header.");
                 return false;
             }
             length = value;
         } else if (name == "transfer-encoding") {
-            chunked = value.toLower().split(',').constLast().trimmed() == "chunked";
+            if (chunked || value.toLower() != "chunked") {
+                refuse(socket, peer, 400, "Bad Request",
+                       "The request has a Transfer-Encoding other than one chunked.");
+                return false;
+            }
+            chunked = true;
+        } else if (name == "connection") {
+            for (const QByteArray &option : value.toLower().split(','))
+                close = close || option.trimmed() == "close";
         }
     }
     if (chunked && length) {
@@ -284,29 +355,31 @@ bool BoundedTcpServer::headEnded(QTcpSocket *socket, Peer *peer)
                "The request has both a Content-Length and a chunked body.");
         return false;
     }
+    if (length && !isDigits(*length)) {
+        refuse(socket, peer, 400, "Bad Request", "The Content-Length header is not a number.");
+        return false;
+    }
+    // HTTP/1.0 clients expect the connection to end with the answer.
+    peer->closeAfter.append(close || !requestLine.endsWith(" HTTP/1.1"));
     if (chunked) {
         peer->stage = Peer::Stage::ChunkSize;
         return true;
     }
-    if (!length)
-        return true;
-    if (!isDigits(*length)) {
-        refuse(socket, peer, 400, "Bad Request", "The Content-Length header is not a number.");
-        return false;
-    }
-    peer->left = length->toLongLong();
+    peer->left = length ? length->toLongLong() : 0;
     if (peer->left > maxBodyBytes) {
         refuse(socket, peer, 413, "Payload Too Large", "The upload is too large.");
         return false;
     }
     if (peer->left > 0)
         peer->stage = Peer::Stage::Body;
+    else
+        *ended = true;
     return true;
 }
 
-void BoundedTcpServer::idle(QTcpSocket *socket, Peer *peer)
+void BoundedTcpServer::expired(QTcpSocket *socket, Peer *peer)
 {
-    if (peer->refused) {
+    if (peer->refused || peer->closing) {
         socket->abort();
         return;
     }
@@ -314,7 +387,7 @@ void BoundedTcpServer::idle(QTcpSocket *socket, Peer *peer)
         refuse(socket, peer, 408, "Request Timeout", "The request was not completed in time.");
         return;
     }
-    // Between requests: nothing to answer.
+    // Between requests, or before the first: nothing to answer.
     socket->abort();
 }
 
@@ -322,6 +395,7 @@ void BoundedTcpServer::refuse(QTcpSocket *socket, Peer *peer, int status, const 
                               const QByteArray &text)
 {
     peer->refused = true;
+    peer->deadline.stop();
     if (socket->isTransactionStarted())
         socket->commitTransaction();
     socket->readAll();

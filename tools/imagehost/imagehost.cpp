@@ -1,6 +1,7 @@
 #include "imagehost.h"
 
 #include "boundedtcpserver.h"
+#include "cpngchunkcheck.h"
 #include "multipartform.h"
 
 #include <cstring>
@@ -134,6 +135,11 @@ void ImageHost::SetIdleTimeout(int ms)
     tcp->SetIdleTimeout(ms);
 }
 
+void ImageHost::SetRequestTimeout(int ms)
+{
+    tcp->SetRequestTimeout(ms);
+}
+
 bool ImageHost::Listen(quint16 port)
 {
     if (!data.mkpath(QStringLiteral("small"))) {
@@ -158,15 +164,15 @@ QString ImageHost::BaseUrl() const
 
 bool ImageHost::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
-    BoundedTcpServer::RequestHandled(socket);
     respond(request).write(makeResponder(request, socket));
+    BoundedTcpServer::RequestHandled(socket);
     return true;
 }
 
 void ImageHost::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
 {
-    BoundedTcpServer::RequestHandled(socket);
     text("Not found.", Status::NotFound).write(makeResponder(request, socket));
+    BoundedTcpServer::RequestHandled(socket);
 }
 
 QHttpServerResponse ImageHost::respond(const QHttpServerRequest &request)
@@ -249,11 +255,17 @@ QHttpServerResponse ImageHost::upload(const QHttpServerRequest &request)
         extension = QStringLiteral("png");
     else if (format == "jpeg")
         extension = QStringLiteral("jpg");
-    if (format == "png" && !pngDataFits(screen->data)) {
-        fileWritten.wait();
-        QFile::remove(filePart);
-        return text("The PNG image holds more data than its pixels need.",
-                    Status::UnsupportedMediaType);
+    if (format == "png") {
+        // A chunk claiming more than the upload holds would have the decoder
+        // allocate and wait for all of it.
+        QByteArray refusal = CPngChunkCheck::Problem(screen->data).toUtf8();
+        if (refusal.isEmpty() && !pngDataFits(screen->data))
+            refusal = "The PNG image holds more data than its pixels need.";
+        if (!refusal.isEmpty()) {
+            fileWritten.wait();
+            QFile::remove(filePart);
+            return text(refusal, Status::UnsupportedMediaType);
+        }
     }
     const QImage image = extension.isEmpty() ? QImage() : reader.read();
     if (image.isNull()) {

@@ -27,6 +27,8 @@ public:
     bool Listen(quint16 port);
     // How long a connection may stay silent before it is closed.
     void SetIdleTimeout(int ms);
+    // How long a request may take to arrive whole.
+    void SetRequestTimeout(int ms);
     // "http://127.0.0.1:port", the base of every link handed out.
     QString BaseUrl() const;
     QString ErrorText() const { return errorText; }

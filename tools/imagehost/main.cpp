@@ -51,9 +51,16 @@ int main(int argc, char *argv[])
         QStringLiteral("Seconds a connection may stay silent before it is closed (default %1).")
             .arg(BoundedTcpServer::defaultIdleMs / 1000),
         QStringLiteral("SECONDS"), QString::number(BoundedTcpServer::defaultIdleMs / 1000));
+    const QCommandLineOption requestOption(
+        QStringLiteral("request-timeout"),
+        QStringLiteral("Seconds a request may take to arrive whole, however steadily its bytes "
+                       "come (default %1).")
+            .arg(BoundedTcpServer::defaultRequestMs / 1000),
+        QStringLiteral("SECONDS"), QString::number(BoundedTcpServer::defaultRequestMs / 1000));
     parser.addOption(portOption);
     parser.addOption(dataOption);
     parser.addOption(idleOption);
+    parser.addOption(requestOption);
     parser.process(app);
 
     bool ok = false;
@@ -64,15 +71,23 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    const double idleSeconds = parser.value(idleOption).toDouble(&ok);
-    if (!ok || idleSeconds <= 0 || idleSeconds > 86400) {
-        std::fprintf(stderr, "quorvane-imagehost: bad idle time-out %s\n",
-                     qPrintable(parser.value(idleOption)));
+    const auto seconds = [&](const QCommandLineOption &option, const char *what) {
+        const double value = parser.value(option).toDouble(&ok);
+        if (!ok || value <= 0 || value > 86400) {
+            std::fprintf(stderr, "quorvane-imagehost: bad %s %s\n", what,
+                         qPrintable(parser.value(option)));
+            return -1;
+        }
+        return int(value * 1000);
+    };
+    const int idleMs = seconds(idleOption, "idle time-out");
+    const int requestMs = seconds(requestOption, "request time-out");
+    if (idleMs < 0 || requestMs < 0)
         return 2;
-    }
 
     ImageHost host(parser.value(dataOption));
-    host.SetIdleTimeout(int(idleSeconds * 1000));
+    host.SetIdleTimeout(idleMs);
+    host.SetRequestTimeout(requestMs);
     if (!host.Listen(quint16(port))) {
         std::fprintf(stderr, "quorvane-imagehost: %s\n", qPrintable(host.ErrorText()));
         return 1;
