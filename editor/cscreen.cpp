@@ -27,8 +27,6 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
-#include <QImageReader>
-#include <QImageWriter>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMimeData>
