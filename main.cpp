@@ -1,7 +1,7 @@
 #include "ccommandlineoptions.h"
-#include "csharediconstyle.h"
 #include "csingleinstance.h"
 #include "systemtray.h"
+#include "ui/csharediconstyle.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -6,7 +6,7 @@
 
 #include "benchcanvas.h"
 #include "benchcase.h"
-#include "cvectorsizableblur.h"
+#include "objects/cvectorsizableblur.h"
 #include "straightforwardblurs.h"
 
 namespace {

@@ -4,12 +4,12 @@
 
 #include "benchcanvas.h"
 #include "benchcase.h"
-#include "cvectorpen.h"
-#include "cvectorsimplesizablearrow.h"
-#include "cvectorsizableblur.h"
-#include "cvectorsizableellipse.h"
-#include "cvectorsizablerectangle.h"
-#include "cvectortext.h"
+#include "objects/cvectorpen.h"
+#include "objects/cvectorsimplesizablearrow.h"
+#include "objects/cvectorsizableblur.h"
+#include "objects/cvectorsizableellipse.h"
+#include "objects/cvectorsizablerectangle.h"
+#include "objects/cvectortext.h"
 
 #include <chrono>
 #include <cmath>

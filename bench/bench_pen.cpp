@@ -2,7 +2,7 @@
 
 #include "benchcanvas.h"
 #include "benchcase.h"
-#include "cvectorpen.h"
+#include "objects/cvectorpen.h"
 
 #include <chrono>
 

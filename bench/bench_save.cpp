@@ -2,10 +2,10 @@
 
 #include "benchcanvas.h"
 #include "benchcase.h"
-#include "cpngwriter.h"
-#include "cvectorsimplesizablearrow.h"
-#include "cvectorsizablerectangle.h"
-#include "cvectortext.h"
+#include "files/cpngwriter.h"
+#include "objects/cvectorsimplesizablearrow.h"
+#include "objects/cvectorsizablerectangle.h"
+#include "objects/cvectortext.h"
 
 #include <QFileInfo>
 #include <QSettings>

@@ -6,8 +6,8 @@
 
 #include "benchcanvas.h"
 #include "benchcase.h"
-#include "cpngwriter.h"
-#include "cuploader.h"
+#include "files/cpngwriter.h"
+#include "upload/cuploader.h"
 
 #include <chrono>
 #include <csignal>

@@ -1,7 +1,7 @@
 #include "benchcanvas.h"
 
-#include "cvectorsizable.h"
 #include "desktoppicture.h"
+#include "objects/cvectorsizable.h"
 
 #include <cmath>
 #include <QCoreApplication>

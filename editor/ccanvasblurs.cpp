@@ -2,7 +2,7 @@
 
 #include "cdocumentframe.h"
 #include "cunselectedobjects.h"
-#include "cvectorsizableblur.h"
+#include "objects/cvectorsizableblur.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "cdialogtexteditor.h"
 
-#include "cstoredsettings.h"
+#include "settings/cstoredsettings.h"
 #include "ui_cdialogtexteditor.h"
 
 #include <QFontDialog>

@@ -1,9 +1,9 @@
 #include "cmytoolbar.h"
 
-#include "csharedicons.h"
-#include "cstoredsettings.h"
 #include "ctoolaction.h"
-#include "titlebarwidth.h"
+#include "settings/cstoredsettings.h"
+#include "ui/csharedicons.h"
+#include "ui/titlebarwidth.h"
 
 #include <QActionGroup>
 #include <QColorDialog>

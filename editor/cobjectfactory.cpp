@@ -1,16 +1,16 @@
 #include "cobjectfactory.h"
 
-#include "cstoredsettings.h"
-#include "cvectorpen.h"
-#include "cvectorsimplesizablearrow.h"
-#include "cvectorsimplesizableline.h"
-#include "cvectorsizableblur.h"
-#include "cvectorsizablecrop.h"
-#include "cvectorsizableellipse.h"
-#include "cvectorsizablerectangle.h"
-#include "cvectortext.h"
-#include "cvectorwatermark.h"
-#include "cvectroslingshot.h"
+#include "objects/cvectorpen.h"
+#include "objects/cvectorsimplesizablearrow.h"
+#include "objects/cvectorsimplesizableline.h"
+#include "objects/cvectorsizableblur.h"
+#include "objects/cvectorsizablecrop.h"
+#include "objects/cvectorsizableellipse.h"
+#include "objects/cvectorsizablerectangle.h"
+#include "objects/cvectortext.h"
+#include "objects/cvectorwatermark.h"
+#include "objects/cvectroslingshot.h"
+#include "settings/cstoredsettings.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,7 +1,7 @@
 #ifndef CREPAINTCACHE_H
 #define CREPAINTCACHE_H
 
-#include "cvectorobject.h"
+#include "objects/cvectorobject.h"
 
 #include <functional>
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "ctoolaction.h"
 
-#include "csharedicons.h"
+#include "ui/csharedicons.h"
 
 #include <QIcon>
 #include <QKeySequence>

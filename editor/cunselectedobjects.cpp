@@ -1,6 +1,6 @@
 #include "cunselectedobjects.h"
 
-#include "cvectorobject.h"
+#include "objects/cvectorobject.h"
 
 CUnselectedObjects::CUnselectedObjects(const QList<CVectorObject *> &objects) : objects(objects)
 {

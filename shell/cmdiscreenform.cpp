@@ -1,8 +1,8 @@
 #include "cmdiscreenform.h"
 
 #include "cscreen.h"
-#include "csharedicons.h"
 #include "mainwindow.h"
+#include "ui/csharedicons.h"
 
 #include <QCloseEvent>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "cnewfile.h"
 
-#include "titlebarwidth.h"
+#include "ui/titlebarwidth.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>

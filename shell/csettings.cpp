@@ -1,11 +1,11 @@
 #include "csettings.h"
 
-#include "caccountkey.h"
-#include "cstoredsettings.h"
 #include "cversioncheck.h"
-#include "cwindowplacement.h"
-#include "titlebarwidth.h"
+#include "settings/cstoredsettings.h"
+#include "ui/cwindowplacement.h"
+#include "ui/titlebarwidth.h"
 #include "ui_csettings.h"
+#include "upload/caccountkey.h"
 
 #include <QFileDialog>
 #include <QGridLayout>

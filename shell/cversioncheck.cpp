@@ -1,6 +1,6 @@
 #include "cversioncheck.h"
 
-#include "cboundedreply.h"
+#include "upload/cboundedreply.h"
 
 #include <QUrl>
 

@@ -3,12 +3,12 @@
 #include "cmdiscreenform.h"
 #include "cmytoolbar.h"
 #include "cnewfile.h"
-#include "csavefiledialog.h"
 #include "cscreen.h"
 #include "csettings.h"
-#include "cstoredsettings.h"
-#include "cwindowplacement.h"
+#include "files/csavefiledialog.h"
 #include "qscrollareamyscreens.h"
+#include "settings/cstoredsettings.h"
+#include "ui/cwindowplacement.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,12 +1,12 @@
 #include "systemtray.h"
 
-#include "cdesktopgrabber.h"
+#include "capture/cdesktopgrabber.h"
+#include "capture/cwindowoffscreen.h"
 #include "cmytoolbar.h"
 #include "cscreen.h"
 #include "csettings.h"
-#include "cstoredsettings.h"
-#include "cwindowoffscreen.h"
 #include "mainwindow.h"
+#include "settings/cstoredsettings.h"
 
 #include <QAction>
 #include <QApplication>

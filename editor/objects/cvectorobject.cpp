@@ -1,4 +1,4 @@
-#include "cvectorobject.h"
+#include "objects/cvectorobject.h"
 
 #include <QMouseEvent>
 #include <QPainter>

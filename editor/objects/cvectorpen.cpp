@@ -1,4 +1,4 @@
-#include "cvectorpen.h"
+#include "objects/cvectorpen.h"
 
 #include <QMouseEvent>
 #include <QPaintEngine>

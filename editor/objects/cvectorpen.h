@@ -1,7 +1,7 @@
 #ifndef CVECTORPEN_H
 #define CVECTORPEN_H
 
-#include "cvectorobject.h"
+#include "objects/cvectorobject.h"
 
 #include <QPainterPath>
 #include <QPolygonF>

@@ -1,4 +1,4 @@
-#include "cvectorsimplesizable.h"
+#include "objects/cvectorsimplesizable.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,7 +1,7 @@
 #ifndef CVECTORSIMPLESIZABLE_H
 #define CVECTORSIMPLESIZABLE_H
 
-#include "cvectorobject.h"
+#include "objects/cvectorobject.h"
 
 #include <QFont>
 #include <QPainterPath>

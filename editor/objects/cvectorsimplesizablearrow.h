@@ -1,7 +1,7 @@
 #ifndef CVECTORSIMPLESIZABLEARROW_H
 #define CVECTORSIMPLESIZABLEARROW_H
 
-#include "cvectorsimplesizable.h"
+#include "objects/cvectorsimplesizable.h"
 
 // A filled arrow from startPoint (tail, badge) to endPoint (tip). Its shape
 // does not depend on the pen width; only the hit band does.

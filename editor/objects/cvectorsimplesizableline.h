@@ -1,7 +1,7 @@
 #ifndef CVECTORSIMPLESIZABLELINE_H
 #define CVECTORSIMPLESIZABLELINE_H
 
-#include "cvectorsimplesizable.h"
+#include "objects/cvectorsimplesizable.h"
 
 // A straight line in the pen colour and width.
 class CVectorSimpleSizableLine : public CVectorSimpleSizable

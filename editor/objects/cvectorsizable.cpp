@@ -1,4 +1,4 @@
-#include "cvectorsizable.h"
+#include "objects/cvectorsizable.h"
 
 #include <QMouseEvent>
 #include <QPainter>

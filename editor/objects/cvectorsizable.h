@@ -1,7 +1,7 @@
 #ifndef CVECTORSIZABLE_H
 #define CVECTORSIZABLE_H
 
-#include "cvectorobject.h"
+#include "objects/cvectorobject.h"
 
 #include <QPainterPath>
 #include <QPolygonF>

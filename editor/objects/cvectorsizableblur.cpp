@@ -1,4 +1,4 @@
-#include "cvectorsizableblur.h"
+#include "objects/cvectorsizableblur.h"
 
 #include "cblurfilter.h"
 

@@ -1,7 +1,7 @@
 #ifndef CVECTORSIZABLEBLUR_H
 #define CVECTORSIZABLEBLUR_H
 
-#include "cvectorsizable.h"
+#include "objects/cvectorsizable.h"
 
 // An area that hides what lies under it behind a copy of the composed image
 // cut in PrepareBackground and passed through CBlurFilter.

@@ -1,4 +1,4 @@
-#include "cvectorsizablecrop.h"
+#include "objects/cvectorsizablecrop.h"
 
 #include <QPainter>
 

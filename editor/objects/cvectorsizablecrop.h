@@ -1,7 +1,7 @@
 #ifndef CVECTORSIZABLECROP_H
 #define CVECTORSIZABLECROP_H
 
-#include "cvectorsizable.h"
+#include "objects/cvectorsizable.h"
 
 // The crop frame: dims everything outside it while dragged out and reports
 // itself with Cropped at its release; the canvas cuts and deletes it then.

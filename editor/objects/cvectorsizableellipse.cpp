@@ -1,4 +1,4 @@
-#include "cvectorsizableellipse.h"
+#include "objects/cvectorsizableellipse.h"
 
 CVectorSizableEllipse::CVectorSizableEllipse(QPointF pressPoint, int penWidth, const QColor &color)
     : CVectorSizable(penWidth, color, pressPoint)

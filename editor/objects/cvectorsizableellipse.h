@@ -1,7 +1,7 @@
 #ifndef CVECTORSIZABLEELLIPSE_H
 #define CVECTORSIZABLEELLIPSE_H
 
-#include "cvectorsizable.h"
+#include "objects/cvectorsizable.h"
 
 // The ellipse outline, pen width wide; a press selects it only on its ring.
 class CVectorSizableEllipse : public CVectorSizable

@@ -1,6 +1,6 @@
-#include "cvectorsizableimage.h"
+#include "objects/cvectorsizableimage.h"
 
-#include "cimagefilereader.h"
+#include "files/cimagefilereader.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #ifndef CVECTORSIZABLEIMAGE_H
 #define CVECTORSIZABLEIMAGE_H
 
-#include "cvectorsizable.h"
+#include "objects/cvectorsizable.h"
 
 #include <QString>
 

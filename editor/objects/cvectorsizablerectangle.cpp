@@ -1,4 +1,4 @@
-#include "cvectorsizablerectangle.h"
+#include "objects/cvectorsizablerectangle.h"
 
 CVectorSizableRectangle::CVectorSizableRectangle(QPointF pressPoint, int penWidth,
                                                  const QColor &color)

@@ -1,7 +1,7 @@
 #ifndef CVECTORSIZABLERECTANGLE_H
 #define CVECTORSIZABLERECTANGLE_H
 
-#include "cvectorsizable.h"
+#include "objects/cvectorsizable.h"
 
 // The rectangle outline, pen width wide; a press selects it only on its ring.
 class CVectorSizableRectangle : public CVectorSizable

@@ -1,4 +1,4 @@
-#include "cvectortext.h"
+#include "objects/cvectortext.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #ifndef CVECTORTEXT_H
 #define CVECTORTEXT_H
 
-#include "cvectorobject.h"
+#include "objects/cvectorobject.h"
 
 #include <QFont>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
-#include "cvectorwatermark.h"
+#include "objects/cvectorwatermark.h"
 
-#include "cimagefilereader.h"
+#include "files/cimagefilereader.h"
 
 #include <QDateTime>
 #include <QPainter>

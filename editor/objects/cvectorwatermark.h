@@ -1,7 +1,7 @@
 #ifndef CVECTORWATERMARK_H
 #define CVECTORWATERMARK_H
 
-#include "cvectorobject.h"
+#include "objects/cvectorobject.h"
 
 #include <QPainterPath>
 #include <QPixmap>

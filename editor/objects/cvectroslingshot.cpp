@@ -1,4 +1,4 @@
-#include "cvectroslingshot.h"
+#include "objects/cvectroslingshot.h"
 
 #include <QPainter>
 #include <QRandomGenerator>

@@ -1,7 +1,7 @@
 #ifndef CVECTROSLINGSHOT_H
 #define CVECTROSLINGSHOT_H
 
-#include "cvectorobject.h"
+#include "objects/cvectorobject.h"
 
 #include <QPixmap>
 #include <QPointF>

@@ -4,7 +4,7 @@
 // Shared by the canvas tests: mouse gestures on a canvas and a scripted
 // drawing object that shows what the canvas asks of its objects.
 
-#include "cvectorobject.h"
+#include "objects/cvectorobject.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "ccanvasblurs.h"
-#include "cvectorsizableblur.h"
-#include "cvectorsizablerectangle.h"
+#include "objects/cvectorsizableblur.h"
+#include "objects/cvectorsizablerectangle.h"
 
 #include <memory>
 #include <QtTest>

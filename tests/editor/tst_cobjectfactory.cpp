@@ -1,7 +1,7 @@
 #include "cobjectfactory.h"
-#include "cvectorsimplesizable.h"
-#include "cvectortext.h"
-#include "cvectorwatermark.h"
+#include "objects/cvectorsimplesizable.h"
+#include "objects/cvectortext.h"
+#include "objects/cvectorwatermark.h"
 #include "testsettings.h"
 
 #include <memory>

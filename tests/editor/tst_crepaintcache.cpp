@@ -1,5 +1,5 @@
 #include "crepaintcache.h"
-#include "cvectorsizablerectangle.h"
+#include "objects/cvectorsizablerectangle.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -2,9 +2,9 @@
 #include "cmytoolbar.h"
 #include "cscreen.h"
 #include "ctoolaction.h"
-#include "cuploader.h"
 #include "modaldriver.h"
 #include "testsettings.h"
+#include "upload/cuploader.h"
 
 #include <memory>
 #include <QActionGroup>

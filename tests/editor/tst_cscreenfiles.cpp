@@ -4,9 +4,9 @@
 #include "canvasfixture.h"
 #include "closedfolder.h"
 #include "cscreen.h"
-#include "cvectorsizableimage.h"
 #include "damagedpng.h"
 #include "fullfolder.h"
+#include "objects/cvectorsizableimage.h"
 #include "testsettings.h"
 
 #include <cstdio>

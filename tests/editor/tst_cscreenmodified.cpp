@@ -1,8 +1,8 @@
 #include "canvasfixture.h"
 #include "cscreen.h"
-#include "cuploader.h"
-#include "cvectorobject.h"
+#include "objects/cvectorobject.h"
 #include "testsettings.h"
+#include "upload/cuploader.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

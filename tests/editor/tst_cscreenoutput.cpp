@@ -1,8 +1,8 @@
 #include "canvasfixture.h"
 #include "cdialogtexteditor.h"
 #include "cscreen.h"
-#include "cvectortext.h"
 #include "modaldriver.h"
+#include "objects/cvectortext.h"
 #include "testsettings.h"
 
 #include <memory>

@@ -3,8 +3,8 @@
 // settings dialog and in the editor is read as they read it, and what they
 // compute from it is computed: the window places brought on screen, the
 // delay's milliseconds, the window size bounded by the screen.
-#include "cstoredsettings.h"
-#include "cwindowplacement.h"
+#include "settings/cstoredsettings.h"
+#include "ui/cwindowplacement.h"
 
 #include <QColor>
 #include <QFile>

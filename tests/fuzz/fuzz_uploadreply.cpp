@@ -1,7 +1,7 @@
 // libFuzzer target for the reply splitter and the clipboard text. The first
 // byte picks the clipboard mode; the bytes up to the first 0xff are the
 // template, the rest is the host's answer.
-#include "cuploadreply.h"
+#include "upload/cuploadreply.h"
 
 #include <cstdint>
 #include <cstdlib>

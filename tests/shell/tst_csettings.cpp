@@ -1,4 +1,3 @@
-#include "caccountkey.h"
 #include "csettings.h"
 #include "cversioncheck.h"
 #include "layoutcheck.h"
@@ -6,6 +5,7 @@
 #include "testhttpserver.h"
 #include "testsecretstore.h"
 #include "testsettings.h"
+#include "upload/caccountkey.h"
 
 #include <QCheckBox>
 #include <QFile>

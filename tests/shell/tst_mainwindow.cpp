@@ -4,10 +4,10 @@
 #include "cscreen.h"
 #include "csettings.h"
 #include "ctoolaction.h"
-#include "cvectorobject.h"
 #include "damagedpng.h"
 #include "mainwindow.h"
 #include "modaldriver.h"
+#include "objects/cvectorobject.h"
 #include "testsettings.h"
 
 #include <QActionGroup>

@@ -1,6 +1,6 @@
 #include "../editor/canvasfixture.h"
 #include "boxanswerer.h"
-#include "cdesktopgrabber.h"
+#include "capture/cdesktopgrabber.h"
 #include "cmdiscreenform.h"
 #include "cscreen.h"
 #include "csettings.h"

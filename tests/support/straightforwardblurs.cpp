@@ -2,7 +2,7 @@
 
 #include "cscreen.h"
 #include "cunselectedobjects.h"
-#include "cvectorsizableblur.h"
+#include "objects/cvectorsizableblur.h"
 
 #include <algorithm>
 #include <QGraphicsBlurEffect>

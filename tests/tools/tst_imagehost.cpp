@@ -1,6 +1,6 @@
-#include "cuploader.h"
 #include "damagedpng.h"
 #include "testsettings.h"
+#include "upload/cuploader.h"
 
 #include <csignal>
 #include <memory>

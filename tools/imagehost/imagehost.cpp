@@ -1,7 +1,7 @@
 #include "imagehost.h"
 
 #include "boundedtcpserver.h"
-#include "cpngchunkcheck.h"
+#include "files/cpngchunkcheck.h"
 #include "multipartform.h"
 
 #include <cstring>

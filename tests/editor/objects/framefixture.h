@@ -4,7 +4,7 @@
 // Helpers for the frame-object tests: the shared mouse events by pointer,
 // and opaque images to paint an object on.
 
-#include "cvectorobject.h"
+#include "objects/cvectorobject.h"
 #include "objecttesthelpers.h"
 
 #include <QImage>

@@ -5,7 +5,7 @@
 // into an image, and a paint device that records what an object draws with
 // which pen, brush and antialiasing, so geometry can be checked exactly.
 
-#include "cvectorobject.h"
+#include "objects/cvectorobject.h"
 
 #include <QFont>
 #include <QImage>

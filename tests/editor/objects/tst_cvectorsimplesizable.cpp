@@ -1,6 +1,6 @@
-#include "cvectorsimplesizable.h"
-#include "cvectorsimplesizablearrow.h"
-#include "cvectorsimplesizableline.h"
+#include "objects/cvectorsimplesizable.h"
+#include "objects/cvectorsimplesizablearrow.h"
+#include "objects/cvectorsimplesizableline.h"
 #include "objecttesthelpers.h"
 
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "cvectorsimplesizablearrow.h"
+#include "objects/cvectorsimplesizablearrow.h"
 #include "objecttesthelpers.h"
 
 #include <QSignalSpy>

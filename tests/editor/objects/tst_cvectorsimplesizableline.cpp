@@ -1,4 +1,4 @@
-#include "cvectorsimplesizableline.h"
+#include "objects/cvectorsimplesizableline.h"
 #include "objecttesthelpers.h"
 
 #include <QSignalSpy>

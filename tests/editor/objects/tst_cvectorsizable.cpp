@@ -1,10 +1,10 @@
-#include "cvectorsizable.h"
-#include "cvectorsizableblur.h"
-#include "cvectorsizablecrop.h"
-#include "cvectorsizableellipse.h"
-#include "cvectorsizableimage.h"
-#include "cvectorsizablerectangle.h"
 #include "framefixture.h"
+#include "objects/cvectorsizable.h"
+#include "objects/cvectorsizableblur.h"
+#include "objects/cvectorsizablecrop.h"
+#include "objects/cvectorsizableellipse.h"
+#include "objects/cvectorsizableimage.h"
+#include "objects/cvectorsizablerectangle.h"
 
 #include <QtTest>
 

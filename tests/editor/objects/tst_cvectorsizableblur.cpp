@@ -1,5 +1,5 @@
-#include "cvectorsizableblur.h"
 #include "framefixture.h"
+#include "objects/cvectorsizableblur.h"
 
 #include <QFontMetrics>
 #include <QProcess>

@@ -1,5 +1,5 @@
-#include "cvectorsizablecrop.h"
 #include "framefixture.h"
+#include "objects/cvectorsizablecrop.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "cvectorsizableellipse.h"
 #include "framefixture.h"
+#include "objects/cvectorsizableellipse.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "cvectorsizableimage.h"
 #include "framefixture.h"
+#include "objects/cvectorsizableimage.h"
 
 #include <QtTest>
 

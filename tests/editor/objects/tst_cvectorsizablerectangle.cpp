@@ -1,5 +1,5 @@
-#include "cvectorsizablerectangle.h"
 #include "framefixture.h"
+#include "objects/cvectorsizablerectangle.h"
 
 #include <QtTest>
 

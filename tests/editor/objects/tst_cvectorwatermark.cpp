@@ -1,4 +1,4 @@
-#include "cvectorwatermark.h"
+#include "objects/cvectorwatermark.h"
 
 #include <QMouseEvent>
 #include <QPainter>
