@@ -138,6 +138,9 @@ void SystemTray::buildTrayIcon()
     reader.setAutoDetectImageFormat(false);
     trayIcon->setIcon(QIcon(QPixmap::fromImage(reader.read())));
     trayIcon->setVisible(true);
+    connect(this, &SystemTray::balloonRequested, trayIcon,
+            qOverload<const QString &, const QString &, QSystemTrayIcon::MessageIcon, int>(
+                &QSystemTrayIcon::showMessage));
 }
 
 void SystemTray::scheduleCapture()
@@ -220,8 +223,7 @@ void SystemTray::ShowUploadedLink(QString Link)
 void SystemTray::showBalloon(const QString &title, const QString &text,
                              QSystemTrayIcon::MessageIcon icon, int msecs)
 {
-    balloon = {title, balloonText(text), msecs};
-    trayIcon->showMessage(title, balloon.text, icon, msecs);
+    emit balloonRequested(title, balloonText(text), icon, msecs);
 }
 
 // Everything open goes with the program; drawing not saved is asked about once.

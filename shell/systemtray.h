@@ -34,14 +34,13 @@ public:
     CScreen *currentSingleEditor() const { return singleEditor; }
     MainWindow *currentExtendedEditor() const { return extendedEditor; }
     const CCommandLineOptions &options() const { return commandLine; }
-    // The balloon shown last, as it was shown (a long text shortened).
-    struct Balloon
-    {
-        QString title;
-        QString text;
-        int msecs = 0;
-    };
-    const Balloon &lastBalloon() const { return balloon; }
+
+signals:
+    // Goes straight to the tray icon's showMessage: what a balloon shows, as
+    // the icon gets it (a long text shortened). The offscreen platform shows
+    // no balloon, so the program's tests read this.
+    void balloonRequested(const QString &title, const QString &text,
+                          QSystemTrayIcon::MessageIcon icon, int msecs);
 
 public slots:
     void ShowUploadedLink(QString Link);
@@ -89,7 +88,6 @@ private:
     // was built from; the capture takes it only if that is unchanged.
     QPointer<MainWindow> preparedEditor;
     QVariantMap preparedSources;
-    Balloon balloon;
     // The main window while it is off the screen for a capture to come.
     QPointer<MainWindow> hiddenForCapture;
 };

@@ -29,6 +29,27 @@ void drawRectangle(CScreen *canvas)
     canvas::drag(canvas, QPoint(20, 20), QPoint(60, 50));
 }
 
+// Each balloon as the tray icon gets it.
+struct BalloonRecorder
+{
+    struct Balloon
+    {
+        QString title;
+        QString text;
+        QSystemTrayIcon::MessageIcon icon = QSystemTrayIcon::NoIcon;
+        int msecs = 0;
+    };
+    explicit BalloonRecorder(SystemTray &tray)
+    {
+        QObject::connect(&tray, &SystemTray::balloonRequested,
+                         [this](const QString &title, const QString &text,
+                                QSystemTrayIcon::MessageIcon icon, int msecs) {
+                             shown.append({title, text, icon, msecs});
+                         });
+    }
+    QList<Balloon> shown;
+};
+
 } // namespace
 
 // The tray's menu, its capture paths and the timers behind them. The
@@ -394,30 +415,47 @@ void tst_SystemTray::settingsEntryOpensDialogOnce()
 
 void tst_SystemTray::balloonTimeFollowsKind_data()
 {
+    QTest::addColumn<bool>("single");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("msecs");
-    QTest::newRow("network error") << "Error:Connection refused" << 10000;
-    QTest::newRow("host error") << "Error:413 Payload Too Large" << 10000;
-    QTest::newRow("uploading") << "Uploading\nPlease wait..." << 1000;
-    QTest::newRow("link")
-        << "Link to your screenshot:\nhttp://127.0.0.1/v/Error:1\n\nIt has been copied into "
-           "clipboard."
-        << 1000;
+    for (const bool single : {false, true}) {
+        const char *editor = single ? "single editor" : "main window";
+        QTest::addRow("%s, network error", editor) << single << "Error:Connection refused" << 10000;
+        QTest::addRow("%s, host error", editor) << single << "Error:413 Payload Too Large" << 10000;
+        QTest::addRow("%s, uploading", editor) << single << "Uploading\nPlease wait..." << 1000;
+        QTest::addRow("%s, link", editor)
+            << single
+            << "Link to your screenshot:\nhttp://127.0.0.1/v/Error:1\n\nIt has been copied into "
+               "clipboard."
+            << 1000;
+    }
 }
 
 void tst_SystemTray::balloonTimeFollowsKind()
 {
+    QFETCH(bool, single);
     QFETCH(QString, text);
     QFETCH(int, msecs);
     // As the editors report: through their signals.
-    setSingleMode(false);
+    setSingleMode(single);
     SystemTray tray;
+    BalloonRecorder balloons(tray);
     tray.NormalScreenShot();
-    QTRY_VERIFY(tray.currentExtendedEditor());
-    emit tray.currentExtendedEditor()->ShowTrayMessage(text);
-    QCOMPARE(tray.lastBalloon().title, QStringLiteral("Upload"));
-    QCOMPARE(tray.lastBalloon().text, text);
-    QCOMPARE(tray.lastBalloon().msecs, msecs);
+    QTRY_VERIFY(single ? bool(tray.currentSingleEditor()) : bool(tray.currentExtendedEditor()));
+    if (single)
+        emit tray.currentSingleEditor()->ShowMessageInTray(text, true);
+    else
+        emit tray.currentExtendedEditor()->ShowTrayMessage(text);
+    QCOMPARE(balloons.shown.size(), 1);
+    QCOMPARE(balloons.shown.at(0).title, QStringLiteral("Upload"));
+    QCOMPARE(balloons.shown.at(0).text, text);
+    QCOMPARE(balloons.shown.at(0).msecs, msecs);
+    // What was recorded is what the icon got: the request goes straight to
+    // its showMessage.
+    QVERIFY(QObject::disconnect(
+        &tray, &SystemTray::balloonRequested, tray.icon(),
+        qOverload<const QString &, const QString &, QSystemTrayIcon::MessageIcon, int>(
+            &QSystemTrayIcon::showMessage)));
 }
 
 void tst_SystemTray::longTextShortenedInBalloon_data()
@@ -448,8 +486,10 @@ void tst_SystemTray::longTextShortenedInBalloon()
     QFETCH(QString, shownStart);
     QFETCH(QString, shownEnd);
     SystemTray tray;
+    BalloonRecorder balloons(tray);
     tray.ShowUploadedLink(text);
-    const QString shown = tray.lastBalloon().text;
+    QCOMPARE(balloons.shown.size(), 1);
+    const QString shown = balloons.shown.at(0).text;
     QVERIFY2(shown.startsWith(shownStart), qPrintable(shown.left(80)));
     QVERIFY2(shown.endsWith(shownEnd), qPrintable(shown.right(80)));
     QVERIFY2(shown.size() < 3000, qPrintable(QString::number(shown.size())));
@@ -490,6 +530,7 @@ void tst_SystemTray::emptyGrabOpensNoEditor()
     QFETCH(bool, openBefore);
     setSingleMode(single);
     SystemTray tray;
+    BalloonRecorder balloons(tray);
     qint64 pictureBefore = 0;
     if (openBefore) {
         tray.NormalScreenShot();
@@ -506,12 +547,13 @@ void tst_SystemTray::emptyGrabOpensNoEditor()
         return QPixmap();
     });
     tray.NormalScreenShot();
-    QTRY_VERIFY(!tray.lastBalloon().title.isEmpty());
+    QTRY_COMPARE(balloons.shown.size(), 1);
     QCOMPARE(grabs, 1);
-    QCOMPARE(tray.lastBalloon().title, QStringLiteral("Screenshot"));
-    QVERIFY2(tray.lastBalloon().text.startsWith(QStringLiteral("Error:")),
-             qPrintable(tray.lastBalloon().text));
-    QCOMPARE(tray.lastBalloon().msecs, 10000);
+    QCOMPARE(balloons.shown.at(0).title, QStringLiteral("Screenshot"));
+    QVERIFY2(balloons.shown.at(0).text.startsWith(QStringLiteral("Error:")),
+             qPrintable(balloons.shown.at(0).text));
+    QCOMPARE(balloons.shown.at(0).icon, QSystemTrayIcon::Warning);
+    QCOMPARE(balloons.shown.at(0).msecs, 10000);
 
     // Let a document that was made for the grab go.
     QTest::qWait(50);
