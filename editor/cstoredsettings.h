@@ -18,7 +18,8 @@ class QSettings;
 class CStoredSettings
 {
 public:
-    // The names of the stored keys. Those with a default here:
+    // The names of the stored keys, spelt as earlier versions wrote them so
+    // that their files still read. Those with a default here:
     static constexpr QLatin1StringView EditorMode{"EditorMode"};
     static constexpr QLatin1StringView OutputPixmapFormat{"OutputPixmapFormat"};
     static constexpr QLatin1StringView OutputPixmapQuality{"OutputPixmapQuality"};
