@@ -7,12 +7,10 @@
 #include <QSettings>
 
 namespace {
-const char *const DefaultFontKey = "DefaultFont";
-
 QFont readDefaultFont()
 {
-    QSettings settings(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane"));
-    return CStoredSettings::value(settings, QLatin1String(DefaultFontKey)).value<QFont>();
+    return CStoredSettings::value(*CStoredSettings::open(), CStoredSettings::DefaultFont)
+        .value<QFont>();
 }
 } // namespace
 
@@ -66,8 +64,7 @@ void CDialogTextEditor::on_btnFont_clicked()
     const QFont font = fontChooser(&ok, initial, this);
     if (ok) {
         // Stored at once, so the pick survives a cancelled text dialog.
-        QSettings settings(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane"));
-        settings.setValue(QLatin1String(DefaultFontKey), font);
+        CStoredSettings::open()->setValue(CStoredSettings::DefaultFont, font);
     }
     // A cancelled pick puts the stored default back on the field.
     ui->newTextEdit->setFont(ok ? font : initial);

@@ -18,9 +18,7 @@
 #include <QToolButton>
 
 CMyToolBar::CMyToolBar(QWidget *parent, bool floating)
-    : QToolBar(parent),
-      settings(new QSettings(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane"), this)),
-      floating(floating)
+    : QToolBar(parent), settings(CStoredSettings::open(this)), floating(floating)
 {
     if (floating) {
         // No minimize button: a window manager minimizes the windows a tool
@@ -204,18 +202,17 @@ void CMyToolBar::slot_ToolButtonClicked(QAction *Action)
 void CMyToolBar::choosePenColor()
 {
     const QColor current =
-        CStoredSettings::value(*settings, QStringLiteral("DefaultPenColor")).value<QColor>();
+        CStoredSettings::value(*settings, CStoredSettings::DefaultPenColor).value<QColor>();
     const QColor chosen = QColorDialog::getColor(current, this, tr("Select Color"));
     if (!chosen.isValid())
         return;
-    settings->setValue(QStringLiteral("DefaultPenColor"), chosen);
+    settings->setValue(CStoredSettings::DefaultPenColor, chosen);
     emit signal_PenColorIsChanged(chosen);
 }
 
 void CMyToolBar::choosePenWidth()
 {
-    const int current =
-        CStoredSettings::value(*settings, QStringLiteral("DefaultPenWidth")).toInt();
+    const int current = CStoredSettings::value(*settings, CStoredSettings::DefaultPenWidth).toInt();
     QInputDialog dialog(this);
     dialog.setWindowTitle(tr("Customize pen width"));
     dialog.setLabelText(tr("Pixels:"));
@@ -231,7 +228,7 @@ void CMyToolBar::choosePenWidth()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const int chosen = dialog.intValue();
-    settings->setValue(QStringLiteral("DefaultPenWidth"), chosen);
+    settings->setValue(CStoredSettings::DefaultPenWidth, chosen);
     emit signal_PenWidthIsChanged(chosen);
 }
 

@@ -46,15 +46,15 @@ int CObjectFactory::badge(DrawTools tool)
 
 QFont CObjectFactory::defaultFont() const
 {
-    return CStoredSettings::value(*settings, QStringLiteral("DefaultFont")).value<QFont>();
+    return CStoredSettings::value(*settings, CStoredSettings::DefaultFont).value<QFont>();
 }
 
 CVectorObject *CObjectFactory::create(DrawTools tool, QPointF point,
                                       const QList<CVectorObject *> &existing) const
 {
     const QColor color =
-        CStoredSettings::value(*settings, QStringLiteral("DefaultPenColor")).value<QColor>();
-    const int width = CStoredSettings::value(*settings, QStringLiteral("DefaultPenWidth")).toInt();
+        CStoredSettings::value(*settings, CStoredSettings::DefaultPenColor).value<QColor>();
+    const int width = CStoredSettings::value(*settings, CStoredSettings::DefaultPenWidth).toInt();
     switch (tool) {
     case dtPen:
         return new CVectorPen(width, color);
@@ -100,8 +100,8 @@ CVectorObject *CObjectFactory::create(DrawTools tool, QPointF point,
 CVectorText *CObjectFactory::createText(const QFont &font, QPointF point, const QString &text) const
 {
     const QColor color =
-        CStoredSettings::value(*settings, QStringLiteral("DefaultPenColor")).value<QColor>();
-    const int width = CStoredSettings::value(*settings, QStringLiteral("DefaultPenWidth")).toInt();
+        CStoredSettings::value(*settings, CStoredSettings::DefaultPenColor).value<QColor>();
+    const int width = CStoredSettings::value(*settings, CStoredSettings::DefaultPenWidth).toInt();
     auto *created = new CVectorText(font, point, text, width, color);
     created->state = osIdle;
     return created;
@@ -109,10 +109,10 @@ CVectorText *CObjectFactory::createText(const QFont &font, QPointF point, const 
 
 CVectorWatermark *CObjectFactory::createWatermark() const
 {
-    if (!CStoredSettings::value(*settings, QStringLiteral("UseWatermark")).toBool())
+    if (!CStoredSettings::value(*settings, CStoredSettings::UseWatermark).toBool())
         return nullptr;
     const int position =
-        CStoredSettings::value(*settings, QStringLiteral("WatermarkPosition")).toInt();
+        CStoredSettings::value(*settings, CStoredSettings::WatermarkPosition).toInt();
     // Only a starting anchor in the canvas's first 120 x 140 picture: every
     // paint moves the watermark to its corner of the current picture.
     QPoint corner(0, 0);
@@ -130,9 +130,9 @@ CVectorWatermark *CObjectFactory::createWatermark() const
         break;
     }
     const QString text =
-        CStoredSettings::value(*settings, QStringLiteral("WatermarkText")).toString();
+        CStoredSettings::value(*settings, CStoredSettings::WatermarkText).toString();
     const QString file =
-        CStoredSettings::value(*settings, QStringLiteral("WatermarkPictureFile")).toString();
-    const int kind = CStoredSettings::value(*settings, QStringLiteral("WatermarkType")).toInt();
+        CStoredSettings::value(*settings, CStoredSettings::WatermarkPictureFile).toString();
+    const int kind = CStoredSettings::value(*settings, CStoredSettings::WatermarkType).toInt();
     return new CVectorWatermark(position, corner.x(), corner.y(), text, file, kind);
 }

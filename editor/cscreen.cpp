@@ -98,7 +98,7 @@ CScreen::CScreen(QWidget *parent, bool singleEditor)
     : QWidget(parent), currentTool(dtNone), singleEditor(singleEditor), toolBar(nullptr)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    settings = new QSettings(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane"), this);
+    settings = CStoredSettings::open(this);
     objectFactory = std::make_unique<CObjectFactory>(settings);
     blurs = std::make_unique<CCanvasBlurs>(!singleEditor);
     repaintCache = std::make_unique<CRepaintCache>();
@@ -107,8 +107,7 @@ CScreen::CScreen(QWidget *parent, bool singleEditor)
         toolBar = new CMyToolBar(this, true);
         setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         CWindowPlacement::restore(
-            toolBar,
-            CStoredSettings::value(*settings, QStringLiteral("ToolBarPosition")).toPoint());
+            toolBar, CStoredSettings::value(*settings, CStoredSettings::ToolBarPosition).toPoint());
         connect(toolBar, &CMyToolBar::signal_ActionTriggered, this, &CScreen::slot_ActionTriggered);
         connect(toolBar, &CMyToolBar::signal_StartUpload, this, &CScreen::slot_StartUpload);
         connect(this, &CScreen::signal_DisableAction, toolBar, &CMyToolBar::slot_DisableAction);
@@ -139,7 +138,7 @@ CScreen::~CScreen()
     if (uploadRunning)
         emit signal_EnableAction(dtUpload);
     if (singleEditor)
-        settings->setValue(QStringLiteral("ToolBarPosition"), CWindowPlacement::position(toolBar));
+        settings->setValue(CStoredSettings::ToolBarPosition, CWindowPlacement::position(toolBar));
 }
 
 void CScreen::setPictureSize()
@@ -429,7 +428,7 @@ void CScreen::ApplyTool(DrawTools tool)
     case dtPicture: {
         const QString name = QFileDialog::getOpenFileName(
             this, tr("Open Image"),
-            settings->value(QStringLiteral("LastOpenDirectory"), QString()).toString(),
+            settings->value(CStoredSettings::LastOpenDirectory, QString()).toString(),
             tr("Image Files (*.png *.jpg *.bmp)"));
         if (!name.isEmpty()) {
             auto *image = new CVectorSizableImage(QPointF(0, 0), name);
@@ -445,7 +444,7 @@ void CScreen::ApplyTool(DrawTools tool)
                 connectStandard(image);
                 noteChange();
             }
-            settings->setValue(QStringLiteral("LastOpenDirectory"), QFileInfo(name).absolutePath());
+            settings->setValue(CStoredSettings::LastOpenDirectory, QFileInfo(name).absolutePath());
         }
         emit signal_DisableAction(dtPicture);
         update();
@@ -470,7 +469,7 @@ void CScreen::saveFromDialog()
 {
     const QString name = CSaveFileDialog::getSaveFileName(
         this, tr("Save screenshot to file"),
-        settings->value(QStringLiteral("LastSaveDirectory"), QString()).toString(),
+        settings->value(CStoredSettings::LastSaveDirectory, QString()).toString(),
         tr("PNG (*.png);;JPG (*.jpg)"));
     if (name.isEmpty() || SaveToFile(name))
         return;
@@ -647,14 +646,14 @@ bool CScreen::SaveToFile(const QString &fileName)
             composed.setText(key, source.text(key));
     }
     const int quality =
-        CStoredSettings::value(*settings, QStringLiteral("OutputPixmapQuality")).toInt();
+        CStoredSettings::value(*settings, CStoredSettings::OutputPixmapQuality).toInt();
     CImageFileWriter writer(fileName);
     writer.setQuality(quality);
     const bool written = writer.write(composed);
     saveError = written ? QString() : writer.errorString();
     if (written) {
         keptCount = changeCount;
-        settings->setValue(QStringLiteral("LastSaveDirectory"), QFileInfo(fileName).absolutePath());
+        settings->setValue(CStoredSettings::LastSaveDirectory, QFileInfo(fileName).absolutePath());
     }
     return written;
 }

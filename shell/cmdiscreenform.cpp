@@ -90,7 +90,7 @@ void CMdiScreenForm::newImage(int width, int height)
 // Its own close button and Window > Close both end here.
 void CMdiScreenForm::closeEvent(QCloseEvent *event)
 {
-    if (!discardAllowed && screen->isModified() && !MainWindow::confirmDiscard(this)) {
+    if (!discardAllowed && !MainWindow::mayDiscard({screen}, this)) {
         event->ignore();
         return;
     }

@@ -15,11 +15,6 @@
 
 namespace {
 
-QSettings *openSettings()
-{
-    return new QSettings(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane"));
-}
-
 // The buttons of each numbered choice, in the order of their stored numbers.
 QList<QAbstractButton *> clipboardButtons(const Ui_CSettings &ui)
 {
@@ -75,26 +70,26 @@ CSettings::~CSettings()
 
 void CSettings::loadSettings()
 {
-    QScopedPointer<QSettings> settings(openSettings());
+    const std::unique_ptr<QSettings> settings = CStoredSettings::open();
 
     ui->rbSingleMode->setChecked(
-        CStoredSettings::value(*settings, QStringLiteral("EditorMode")).toBool());
+        CStoredSettings::value(*settings, CStoredSettings::EditorMode).toBool());
 
-    if (CStoredSettings::value(*settings, QStringLiteral("OutputPixmapFormat")).toString() ==
+    if (CStoredSettings::value(*settings, CStoredSettings::OutputPixmapFormat).toString() ==
         QLatin1String("png"))
         ui->rbPNG->setChecked(true);
     else
         ui->rbJPG->setChecked(true);
 
     ui->PixmapQuality->setSliderPosition(
-        CStoredSettings::value(*settings, QStringLiteral("OutputPixmapQuality")).toInt());
+        CStoredSettings::value(*settings, CStoredSettings::OutputPixmapQuality).toInt());
     on_PixmapQuality_sliderMoved(ui->PixmapQuality->sliderPosition());
 
     ui->cbAutoOpenBrowser->setChecked(
-        CStoredSettings::value(*settings, QStringLiteral("cbAutoOpenBrowser")).toBool());
+        CStoredSettings::value(*settings, CStoredSettings::AutoOpenBrowser).toBool());
 
-    turboClicks = CStoredSettings::value(*settings, QStringLiteral("Turbo")).toLongLong();
-    turboMode = CStoredSettings::value(*settings, QStringLiteral("TurboMode")).toInt();
+    turboClicks = CStoredSettings::value(*settings, CStoredSettings::Turbo).toLongLong();
+    turboMode = CStoredSettings::value(*settings, CStoredSettings::TurboMode).toInt();
     showTurboMode();
 
     ui->leUserKey->setText(CAccountKey::read());
@@ -108,66 +103,65 @@ void CSettings::loadSettings()
     }
 
     ui->spinBoxDelay->setValue(
-        CStoredSettings::value(*settings, QStringLiteral("ScreenshotDelayInterval")).toInt());
+        CStoredSettings::value(*settings, CStoredSettings::ScreenshotDelayInterval).toInt());
 
     CWindowPlacement::restore(
-        this,
-        CStoredSettings::value(*settings, QStringLiteral("SettingsDialogPosition")).toPoint());
+        this, CStoredSettings::value(*settings, CStoredSettings::SettingsDialogPosition).toPoint());
 
     checkNumbered(clipboardButtons(*ui),
-                  CStoredSettings::value(*settings, QStringLiteral("ClipboardContent")).toInt());
+                  CStoredSettings::value(*settings, CStoredSettings::ClipboardContent).toInt());
 
     ui->teTemplate->setPlainText(
-        CStoredSettings::value(*settings, QStringLiteral("Template1")).toString());
+        CStoredSettings::value(*settings, CStoredSettings::LinkTemplate).toString());
 
     ui->cbWatermark->setChecked(
-        CStoredSettings::value(*settings, QStringLiteral("UseWatermark")).toBool());
+        CStoredSettings::value(*settings, CStoredSettings::UseWatermark).toBool());
     on_cbWatermark_clicked();
 
     checkNumbered(cornerButtons(*ui),
-                  CStoredSettings::value(*settings, QStringLiteral("WatermarkPosition")).toInt());
+                  CStoredSettings::value(*settings, CStoredSettings::WatermarkPosition).toInt());
 
     if (checkNumbered(typeButtons(*ui),
-                      CStoredSettings::value(*settings, QStringLiteral("WatermarkType")).toInt()))
+                      CStoredSettings::value(*settings, CStoredSettings::WatermarkType).toInt()))
         updateWatermarkControls();
 
     ui->EditFile->setText(
-        CStoredSettings::value(*settings, QStringLiteral("WatermarkPictureFile")).toString());
+        CStoredSettings::value(*settings, CStoredSettings::WatermarkPictureFile).toString());
     ui->EditWatermarkText->setText(
-        CStoredSettings::value(*settings, QStringLiteral("WatermarkText")).toString());
+        CStoredSettings::value(*settings, CStoredSettings::WatermarkText).toString());
 }
 
 void CSettings::saveSettings()
 {
-    QCoreApplication::setOrganizationName(QStringLiteral("Olvenmark Works"));
+    QCoreApplication::setOrganizationName(CStoredSettings::Organisation);
     QCoreApplication::setOrganizationDomain(QStringLiteral("127.0.0.1:8466"));
-    QCoreApplication::setApplicationName(QStringLiteral("Quorvane"));
+    QCoreApplication::setApplicationName(CStoredSettings::Application);
 
-    QScopedPointer<QSettings> settings(openSettings());
-    settings->setValue(QStringLiteral("EditorMode"), ui->rbSingleMode->isChecked());
-    settings->setValue(QStringLiteral("OutputPixmapFormat"),
+    const std::unique_ptr<QSettings> settings = CStoredSettings::open();
+    settings->setValue(CStoredSettings::EditorMode, ui->rbSingleMode->isChecked());
+    settings->setValue(CStoredSettings::OutputPixmapFormat,
                        ui->rbPNG->isChecked() ? QStringLiteral("png") : QStringLiteral("jpeg"));
-    settings->setValue(QStringLiteral("OutputPixmapQuality"), ui->PixmapQuality->value());
-    settings->setValue(QStringLiteral("SettingsDialogPosition"), CWindowPlacement::position(this));
-    settings->setValue(QStringLiteral("Turbo"), turboClicks);
-    settings->setValue(QStringLiteral("TurboMode"), turboMode);
-    settings->setValue(QStringLiteral("cbAutoOpenBrowser"), ui->cbAutoOpenBrowser->isChecked());
+    settings->setValue(CStoredSettings::OutputPixmapQuality, ui->PixmapQuality->value());
+    settings->setValue(CStoredSettings::SettingsDialogPosition, CWindowPlacement::position(this));
+    settings->setValue(CStoredSettings::Turbo, turboClicks);
+    settings->setValue(CStoredSettings::TurboMode, turboMode);
+    settings->setValue(CStoredSettings::AutoOpenBrowser, ui->cbAutoOpenBrowser->isChecked());
     CAccountKey::write(ui->leUserKey->text());
     // A text still being typed (an empty box) is settled first, so the box
     // shows the value that is stored.
     ui->spinBoxDelay->interpretText();
-    settings->setValue(QStringLiteral("ScreenshotDelayInterval"), ui->spinBoxDelay->value());
+    settings->setValue(CStoredSettings::ScreenshotDelayInterval, ui->spinBoxDelay->value());
 
-    writeNumbered(*settings, QStringLiteral("ClipboardContent"), clipboardButtons(*ui));
+    writeNumbered(*settings, CStoredSettings::ClipboardContent, clipboardButtons(*ui));
 
-    settings->setValue(QStringLiteral("Template1"), ui->teTemplate->document()->toPlainText());
-    settings->setValue(QStringLiteral("UseWatermark"), ui->cbWatermark->isChecked());
+    settings->setValue(CStoredSettings::LinkTemplate, ui->teTemplate->document()->toPlainText());
+    settings->setValue(CStoredSettings::UseWatermark, ui->cbWatermark->isChecked());
 
-    writeNumbered(*settings, QStringLiteral("WatermarkPosition"), cornerButtons(*ui));
-    writeNumbered(*settings, QStringLiteral("WatermarkType"), typeButtons(*ui));
+    writeNumbered(*settings, CStoredSettings::WatermarkPosition, cornerButtons(*ui));
+    writeNumbered(*settings, CStoredSettings::WatermarkType, typeButtons(*ui));
 
-    settings->setValue(QStringLiteral("WatermarkPictureFile"), ui->EditFile->text());
-    settings->setValue(QStringLiteral("WatermarkText"), ui->EditWatermarkText->text());
+    settings->setValue(CStoredSettings::WatermarkPictureFile, ui->EditFile->text());
+    settings->setValue(CStoredSettings::WatermarkText, ui->EditWatermarkText->text());
 }
 
 void CSettings::updateWatermarkControls()

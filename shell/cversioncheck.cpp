@@ -1,12 +1,12 @@
 #include "cversioncheck.h"
 
 #include "upload/cboundedreply.h"
+#include "upload/cservicehost.h"
 
 #include <QUrl>
 
 namespace {
 
-const char *const defaultHost = "127.0.0.1:8466";
 const char *const versionPath = "/get_current_version.php";
 int timeoutMs = 60000;
 
@@ -23,8 +23,7 @@ CVersionCheck::~CVersionCheck()
 
 QString CVersionCheck::hostAddress()
 {
-    const QString configured = qEnvironmentVariable("QUORVANE_VERSION_HOST");
-    return configured.isEmpty() ? QString::fromLatin1(defaultHost) : configured;
+    return CServiceHost::address("QUORVANE_VERSION_HOST");
 }
 
 int CVersionCheck::transferTimeout()

@@ -17,8 +17,8 @@ public:
     explicit CVersionCheck(QObject *parent = nullptr);
     ~CVersionCheck() override;
 
-    // "host" or "host:port" of the service: QUORVANE_VERSION_HOST when set,
-    // otherwise the built-in address.
+    // "host" or "host:port" of the service: QUORVANE_VERSION_HOST when set
+    // (without surrounding blanks), otherwise the built-in address.
     static QString hostAddress();
 
     // Time allowed for a whole exchange before it is given up, in ms.

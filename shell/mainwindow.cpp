@@ -83,7 +83,7 @@ QString number(qreal value)
 MainWindow::MainWindow() : QMainWindow(nullptr)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    settings = new QSettings(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane"), this);
+    settings = CStoredSettings::open(this);
 
     auto *layout = new QHBoxLayout;
     layout->setSpacing(0);
@@ -151,19 +151,19 @@ void MainWindow::buildStatusBar()
 void MainWindow::restoreWindowSettings()
 {
     QPoint position =
-        CStoredSettings::value(*settings, QStringLiteral("MainWindowPosition")).toPoint();
+        CStoredSettings::value(*settings, CStoredSettings::MainWindowPosition).toPoint();
     // Never larger than the screen: a size edited by hand could ask for hundreds of megabytes.
-    const QSize size = CStoredSettings::value(*settings, QStringLiteral("MainWindowSize"))
+    const QSize size = CStoredSettings::value(*settings, CStoredSettings::MainWindowSize)
                            .toSize()
                            .boundedTo(availableSize(position));
     slot_PenColorChanged(
-        CStoredSettings::value(*settings, QStringLiteral("DefaultPenColor")).value<QColor>());
+        CStoredSettings::value(*settings, CStoredSettings::DefaultPenColor).value<QColor>());
     slot_PenWidthChanged(
-        CStoredSettings::value(*settings, QStringLiteral("DefaultPenWidth")).toInt());
+        CStoredSettings::value(*settings, CStoredSettings::DefaultPenWidth).toInt());
 
     // A place never stored is ours: whole on the screen, however large the
     // scale makes the default size.
-    if (!settings->contains(QStringLiteral("MainWindowPosition")))
+    if (!settings->contains(CStoredSettings::MainWindowPosition))
         position = CWindowPlacement::whole(position, size, CWindowPlacement::Corner::Frame);
     // The frame's corner, as stored: the window is not made yet. Moved only
     // where too little of it would show, as with a screen gone.
@@ -173,8 +173,8 @@ void MainWindow::restoreWindowSettings()
 
 void MainWindow::storeWindowSettings()
 {
-    settings->setValue(QStringLiteral("MainWindowPosition"), pos());
-    settings->setValue(QStringLiteral("MainWindowSize"), size());
+    settings->setValue(CStoredSettings::MainWindowPosition, pos());
+    settings->setValue(CStoredSettings::MainWindowSize, size());
 }
 
 void MainWindow::buildActions()
@@ -332,7 +332,7 @@ void MainWindow::newFile()
 void MainWindow::open()
 {
     const QString fileName = QFileDialog::getOpenFileName(
-        this, tr("Open Image"), settings->value(QStringLiteral("LastOpenDirectory"), "").toString(),
+        this, tr("Open Image"), settings->value(CStoredSettings::LastOpenDirectory, "").toString(),
         tr("Image Files (*.png *.jpg *.bmp)"));
     if (fileName.isEmpty())
         return;
@@ -358,7 +358,7 @@ void MainWindow::save()
         return;
     const QString fileName = CSaveFileDialog::getSaveFileName(
         this, tr("Save screenshot to file"),
-        settings->value(QStringLiteral("LastSaveDirectory"), "").toString(),
+        settings->value(CStoredSettings::LastSaveDirectory, "").toString(),
         tr("PNG (*.png);;JPG (*.jpg)"));
     if (fileName.isEmpty())
         return;
@@ -538,18 +538,23 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
     QMainWindow::keyPressEvent(event);
 }
 
-bool MainWindow::holdsUnsavedDrawing() const
+QList<const CScreen *> MainWindow::documentCanvases() const
 {
+    QList<const CScreen *> canvases;
     const QList<QMdiSubWindow *> windows = documentArea->subWindowList();
-    return std::any_of(windows.cbegin(), windows.cend(), [](const QMdiSubWindow *window) {
-        const auto *form = qobject_cast<const CMdiScreenForm *>(window->widget());
-        return form && form->screen->isModified();
-    });
+    for (const QMdiSubWindow *window : windows) {
+        if (const auto *form = qobject_cast<const CMdiScreenForm *>(window->widget()))
+            canvases << form->screen;
+    }
+    return canvases;
 }
 
-bool MainWindow::confirmDiscard(QWidget *parent)
+bool MainWindow::mayDiscard(const QList<const CScreen *> &canvases, QWidget *parent)
 {
-    return QMessageBox::warning(parent, tr("Quorvane Plus"),
+    const bool unsaved = std::any_of(canvases.cbegin(), canvases.cend(),
+                                     [](const CScreen *canvas) { return canvas->isModified(); });
+    return !unsaved ||
+           QMessageBox::warning(parent, tr("Quorvane Plus"),
                                 tr("Some screenshots hold drawing that was not saved or "
                                    "uploaded.\nDiscard it?"),
                                 QMessageBox::Discard | QMessageBox::Cancel,
@@ -560,13 +565,14 @@ bool MainWindow::confirmDiscard(QWidget *parent)
 // single editor.
 void MainWindow::exitProgram()
 {
-    bool unsaved = holdsUnsavedDrawing();
+    QList<const CScreen *> canvases = documentCanvases();
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget *w : windows) {
         const auto *canvas = qobject_cast<const CScreen *>(w);
-        unsaved = unsaved || (canvas && canvas->isVisible() && canvas->isModified());
+        if (canvas && canvas->isVisible())
+            canvases << canvas;
     }
-    if (unsaved && !confirmDiscard(this))
+    if (!mayDiscard(canvases, this))
         return;
     allowDiscard();
     closeProgramWindows();
@@ -583,7 +589,7 @@ void MainWindow::allowDiscardOfDocuments()
 
 void MainWindow::closeAllDocuments()
 {
-    if (holdsUnsavedDrawing() && !confirmDiscard(this))
+    if (!mayDiscard(documentCanvases(), this))
         return;
     allowDiscardOfDocuments();
     documentArea->closeAllSubWindows();
@@ -591,7 +597,7 @@ void MainWindow::closeAllDocuments()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!discardAllowed && holdsUnsavedDrawing() && !confirmDiscard(this)) {
+    if (!discardAllowed && !mayDiscard(documentCanvases(), this)) {
         event->ignore();
         return;
     }

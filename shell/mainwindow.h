@@ -9,6 +9,7 @@
 #include <QPointF>
 
 class CMdiScreenForm;
+class CScreen;
 class CMyToolBar;
 class QAction;
 class QLabel;
@@ -40,12 +41,14 @@ public:
     // The document of the active sub-window, or null.
     CMdiScreenForm *activeScreenForm() const;
 
-    // Whether a document holds drawing not saved or uploaded since it changed.
-    bool holdsUnsavedDrawing() const;
-    // The user agreed to lose that drawing: the next close asks nothing.
+    // The canvases of the documents.
+    QList<const CScreen *> documentCanvases() const;
+    // The user agreed to lose unsaved drawing: the next close asks nothing.
     void allowDiscard() { discardAllowed = true; }
-    // Asks once whether unsaved drawing may be lost; true for Discard.
-    static bool confirmDiscard(QWidget *parent);
+    // The one rule for closing canvases: true when none of them holds
+    // drawing not saved or uploaded since it changed, or when the user,
+    // asked once for them all, agrees to lose it.
+    static bool mayDiscard(const QList<const CScreen *> &canvases, QWidget *parent);
 
     // Read-only access for the program's own tests.
     QMdiArea *area() const { return documentArea; }

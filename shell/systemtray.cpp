@@ -75,7 +75,7 @@ void showOverDesktop(CScreen *editor)
 
 SystemTray::SystemTray(QWidget *parent) : QWidget(parent)
 {
-    settings = new QSettings(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane"));
+    settings = CStoredSettings::open();
     buildActions();
     buildTrayIcon();
 
@@ -97,7 +97,7 @@ SystemTray::~SystemTray()
         delete extendedEditor;
         extendedEditor = nullptr;
     }
-    delete settings;
+    settings.reset();
 }
 
 void SystemTray::buildActions()
@@ -175,7 +175,7 @@ void SystemTray::prepareCapture(const QElapsedTimer &scheduled)
         return;
     CDesktopGrabber::prepare(QGuiApplication::primaryScreen());
     if (extendedEditor || preparedEditor ||
-        CStoredSettings::value(*settings, QStringLiteral("EditorMode")).toBool())
+        CStoredSettings::value(*settings, CStoredSettings::EditorMode).toBool())
         return;
     preparedSources = editorSources();
     preparedEditor = new MainWindow;
@@ -186,11 +186,11 @@ void SystemTray::prepareCapture(const QElapsedTimer &scheduled)
 // stored settings, read as a store opened now reads them, and the screens.
 QVariantMap SystemTray::editorSources() const
 {
-    QSettings current(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane"));
+    const std::unique_ptr<QSettings> current = CStoredSettings::open();
     QVariantMap sources;
-    const QStringList keys = current.allKeys();
+    const QStringList keys = current->allKeys();
     for (const QString &key : keys)
-        sources.insert(key, current.value(key));
+        sources.insert(key, current->value(key));
     const QList<QScreen *> screens = QGuiApplication::screens();
     for (int i = 0; i < screens.size(); ++i)
         sources.insert(QStringLiteral("/screen/%1").arg(i),
@@ -229,9 +229,12 @@ void SystemTray::showBalloon(const QString &title, const QString &text,
 // Everything open goes with the program; drawing not saved is asked about once.
 void SystemTray::quitAfterAsking()
 {
-    const bool unsaved = (extendedEditor && extendedEditor->holdsUnsavedDrawing()) ||
-                         (singleEditor && singleEditor->isModified());
-    if (unsaved && !MainWindow::confirmDiscard(nullptr))
+    QList<const CScreen *> canvases;
+    if (extendedEditor)
+        canvases = extendedEditor->documentCanvases();
+    if (singleEditor)
+        canvases << singleEditor;
+    if (!MainWindow::mayDiscard(canvases, nullptr))
         return;
     if (extendedEditor)
         extendedEditor->allowDiscard();
@@ -263,13 +266,13 @@ void SystemTray::NormalScreenShot()
 void SystemTray::DelayScreenshot()
 {
     const int seconds =
-        CStoredSettings::value(*settings, QStringLiteral("ScreenshotDelayInterval")).toInt();
+        CStoredSettings::value(*settings, CStoredSettings::ScreenshotDelayInterval).toInt();
     QTimer::singleShot(seconds * 1000, this, &SystemTray::slot_OpenSceenShotEditor);
 }
 
 void SystemTray::ClipboardScreenshot()
 {
-    editorMode = CStoredSettings::value(*settings, QStringLiteral("EditorMode")).toBool();
+    editorMode = CStoredSettings::value(*settings, CStoredSettings::EditorMode).toBool();
     const QMimeData *data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     if (!data || !data->hasImage())
         return;
@@ -341,7 +344,7 @@ void SystemTray::bringToFront(MainWindow *editor)
 
 void SystemTray::slot_OpenSceenShotEditor()
 {
-    editorMode = CStoredSettings::value(*settings, QStringLiteral("EditorMode")).toBool();
+    editorMode = CStoredSettings::value(*settings, CStoredSettings::EditorMode).toBool();
     // A grab that comes back empty opens no editor: an existing one keeps
     // what it shows, a new one goes again.
     if (editorMode) {

@@ -3,6 +3,7 @@
 
 #include "ccommandlineoptions.h"
 
+#include <memory>
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <QVariantMap>
@@ -82,7 +83,7 @@ private:
     QAction *clipboardAction = nullptr;
     MainWindow *extendedEditor = nullptr;
     CScreen *singleEditor = nullptr;
-    QSettings *settings = nullptr;
+    std::unique_ptr<QSettings> settings;
     bool editorMode = false;
     // A main window built, hidden, while a capture timer runs, and what it
     // was built from; the capture takes it only if that is unchanged.

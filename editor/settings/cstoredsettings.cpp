@@ -48,29 +48,29 @@ struct Key
 const std::vector<Key> &keys()
 {
     static const std::vector<Key> table = {
-        {QStringLiteral("EditorMode"), Kind::Bool, false},
-        {QStringLiteral("OutputPixmapFormat"), Kind::ImageFormat, QStringLiteral("png")},
-        {QStringLiteral("OutputPixmapQuality"), Kind::Int, 90, 10, 90},
-        {QStringLiteral("Turbo"), Kind::LongLong, qlonglong(0), 0,
+        {CStoredSettings::EditorMode, Kind::Bool, false},
+        {CStoredSettings::OutputPixmapFormat, Kind::ImageFormat, QStringLiteral("png")},
+        {CStoredSettings::OutputPixmapQuality, Kind::Int, 90, 10, 90},
+        {CStoredSettings::Turbo, Kind::LongLong, qlonglong(0), 0,
          std::numeric_limits<qlonglong>::max()},
-        {QStringLiteral("TurboMode"), Kind::Int, 1, 1, 3},
-        {QStringLiteral("cbAutoOpenBrowser"), Kind::Bool, true},
+        {CStoredSettings::TurboMode, Kind::Int, 1, 1, 3},
+        {CStoredSettings::AutoOpenBrowser, Kind::Bool, true},
         // A delay beyond its range would overflow the timer's milliseconds.
-        {QStringLiteral("ScreenshotDelayInterval"), Kind::Int, 5, 1, 100, true},
-        {QStringLiteral("ClipboardContent"), Kind::Int, 0, 0, 4},
-        {QStringLiteral("Template1"), Kind::String, CUploadReply::DefaultTemplate()},
-        {QStringLiteral("UseWatermark"), Kind::Bool, false},
-        {QStringLiteral("WatermarkPosition"), Kind::Int, 3, 0, 3},
-        {QStringLiteral("WatermarkType"), Kind::Int, 0, 0, 2},
-        {QStringLiteral("WatermarkPictureFile"), Kind::String, QString()},
-        {QStringLiteral("WatermarkText"), Kind::String, QString()},
-        {QStringLiteral("MainWindowSize"), Kind::Size, QSize(640, 480)},
-        {QStringLiteral("MainWindowPosition"), Kind::Point, QPoint(200, 200)},
-        {QStringLiteral("SettingsDialogPosition"), Kind::Point, QPoint()},
-        {QStringLiteral("ToolBarPosition"), Kind::Point, QPoint(100, 100)},
-        {QStringLiteral("DefaultPenColor"), Kind::Color, QColor(Qt::red)},
-        {QStringLiteral("DefaultPenWidth"), Kind::Int, 6, 1, 50},
-        {QStringLiteral("DefaultFont"), Kind::Font, QFont(QStringLiteral("Tahoma"), 30)},
+        {CStoredSettings::ScreenshotDelayInterval, Kind::Int, 5, 1, 100, true},
+        {CStoredSettings::ClipboardContent, Kind::Int, 0, 0, 4},
+        {CStoredSettings::LinkTemplate, Kind::String, CUploadReply::DefaultTemplate()},
+        {CStoredSettings::UseWatermark, Kind::Bool, false},
+        {CStoredSettings::WatermarkPosition, Kind::Int, 3, 0, 3},
+        {CStoredSettings::WatermarkType, Kind::Int, 0, 0, 2},
+        {CStoredSettings::WatermarkPictureFile, Kind::String, QString()},
+        {CStoredSettings::WatermarkText, Kind::String, QString()},
+        {CStoredSettings::MainWindowSize, Kind::Size, QSize(640, 480)},
+        {CStoredSettings::MainWindowPosition, Kind::Point, QPoint(200, 200)},
+        {CStoredSettings::SettingsDialogPosition, Kind::Point, QPoint()},
+        {CStoredSettings::ToolBarPosition, Kind::Point, QPoint(100, 100)},
+        {CStoredSettings::DefaultPenColor, Kind::Color, QColor(Qt::red)},
+        {CStoredSettings::DefaultPenWidth, Kind::Int, 6, 1, 50},
+        {CStoredSettings::DefaultFont, Kind::Font, QFont(QStringLiteral("Tahoma"), 30)},
     };
     return table;
 }
@@ -206,6 +206,18 @@ QVariant CStoredSettings::value(const QSettings &settings, const QString &name)
     if (!settings.contains(name))
         return key->fallback;
     return checked(*key, settings.value(name));
+}
+
+std::unique_ptr<QSettings> CStoredSettings::open()
+{
+    return std::make_unique<QSettings>(QString(Organisation), QString(Application));
+}
+
+QSettings *CStoredSettings::open(QObject *owner)
+{
+    QSettings *settings = open().release();
+    settings->setParent(owner);
+    return settings;
 }
 
 QStringList CStoredSettings::keys()

@@ -1,5 +1,8 @@
 #include "upload/caccountkey.h"
 
+#include "settings/cstoredsettings.h"
+
+#include <optional>
 #include <QEventLoop>
 #include <QPointer>
 #include <QSettings>
@@ -8,7 +11,8 @@
 
 namespace {
 
-const char *const settingsKey = "uk";
+// The entry in the secret store, named as the settings key of earlier versions.
+const char *const keychainKey = "uk";
 // Long enough for the user to answer an unlock prompt of the store; short
 // enough that a store which never answers cannot hang the program.
 const int jobTimeoutMs = 20000;
@@ -22,16 +26,11 @@ bool storeFailed = false;
 bool haveSessionKey = false;
 QString sessionKey;
 
-QSettings *openSettings()
-{
-    return new QSettings(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane"));
-}
-
 void prepare(QKeychain::Job *job)
 {
     // Never let QtKeychain fall back to a clear-text copy in QSettings.
     job->setInsecureFallback(false);
-    job->setKey(QString::fromLatin1(settingsKey));
+    job->setKey(QString::fromLatin1(keychainKey));
 }
 
 // Runs a keychain job to its end (or the time-out); returns its error, or
@@ -125,17 +124,51 @@ QString keyFromStore(QKeychain::Error error, const QString &text)
     }
 }
 
-// After an earlier version's clear-text copy was offered to the store: the
-// copy goes only once the store holds the key, so a missing store loses
-// nothing.
-void settleLegacy(QSettings &settings, bool stored)
+// The clear-text copy of the key an earlier version left in the settings.
+std::optional<QString> legacyKey()
+{
+    const std::unique_ptr<QSettings> settings = CStoredSettings::open();
+    if (!settings->contains(CStoredSettings::LegacyAccountKey))
+        return std::nullopt;
+    return settings->value(CStoredSettings::LegacyAccountKey, undefinedKey()).toString();
+}
+
+// After that copy was offered to the store: it goes only once the store
+// holds the key, so a missing store loses nothing.
+void settleLegacy(bool stored)
 {
     if (stored) {
-        settings.remove(QLatin1String(settingsKey));
-        settings.sync();
+        const std::unique_ptr<QSettings> settings = CStoredSettings::open();
+        settings->remove(CStoredSettings::LegacyAccountKey);
+        settings->sync();
     } else {
         storeFailed = true;
     }
+}
+
+// Moves the clear-text copy into the store. `moved` runs once that has
+// ended: before the return when `wait`, else always later through the event
+// loop. The move finishes even when nobody waits for the key any more.
+void moveLegacy(const QString &legacy, bool wait, std::function<void()> moved)
+{
+    if (storeFailed) {
+        if (wait)
+            moved();
+        else
+            QTimer::singleShot(0, moved);
+        return;
+    }
+    if (wait) {
+        settleLegacy(storeKey(legacy));
+        moved();
+        return;
+    }
+    auto *job = new QKeychain::WritePasswordJob(service());
+    job->setTextData(legacy);
+    new PendingJob(job, [moved](QKeychain::Error error, const QString &) {
+        settleLegacy(error == QKeychain::NoError);
+        moved();
+    });
 }
 
 } // namespace
@@ -145,12 +178,9 @@ QString CAccountKey::read()
     if (haveSessionKey)
         return sessionKey;
 
-    QScopedPointer<QSettings> settings(openSettings());
-    if (settings->contains(QLatin1String(settingsKey))) {
-        const QString legacy =
-            settings->value(QLatin1String(settingsKey), undefinedKey()).toString();
-        settleLegacy(*settings, !storeFailed && storeKey(legacy));
-        return legacy;
+    if (const std::optional<QString> legacy = legacyKey()) {
+        moveLegacy(*legacy, true, [] {});
+        return *legacy;
     }
     if (storeFailed)
         return undefinedKey();
@@ -175,22 +205,8 @@ void CAccountKey::readLater(QObject *context, std::function<void(const QString &
         deliverLater(sessionKey);
         return;
     }
-    QScopedPointer<QSettings> settings(openSettings());
-    if (settings->contains(QLatin1String(settingsKey))) {
-        const QString legacy =
-            settings->value(QLatin1String(settingsKey), undefinedKey()).toString();
-        if (storeFailed) {
-            deliverLater(legacy);
-            return;
-        }
-        auto *job = new QKeychain::WritePasswordJob(service());
-        job->setTextData(legacy);
-        // The move finishes even when nobody waits for the key any more.
-        new PendingJob(job, [deliver, legacy](QKeychain::Error error, const QString &) {
-            QScopedPointer<QSettings> settings(openSettings());
-            settleLegacy(*settings, error == QKeychain::NoError);
-            deliver(legacy);
-        });
+    if (const std::optional<QString> legacy = legacyKey()) {
+        moveLegacy(*legacy, false, [deliver, key = *legacy] { deliver(key); });
         return;
     }
     if (storeFailed) {
@@ -208,14 +224,14 @@ void CAccountKey::write(const QString &key)
     const bool stored = !storeFailed && storeKey(key);
     if (!stored)
         keepForSession(key);
-    QScopedPointer<QSettings> settings(openSettings());
-    if (!settings->contains(QLatin1String(settingsKey)))
+    const std::unique_ptr<QSettings> settings = CStoredSettings::open();
+    if (!settings->contains(CStoredSettings::LegacyAccountKey))
         return;
     // An earlier version's clear-text copy goes once the store holds the key
     // or the key has changed (so the stale one cannot come back); without a
     // store an unchanged copy stays, or the key would be lost at exit.
-    if (stored || settings->value(QLatin1String(settingsKey)).toString() != key) {
-        settings->remove(QLatin1String(settingsKey));
+    if (stored || settings->value(CStoredSettings::LegacyAccountKey).toString() != key) {
+        settings->remove(CStoredSettings::LegacyAccountKey);
         settings->sync();
     }
 }

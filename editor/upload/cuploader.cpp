@@ -4,6 +4,7 @@
 #include "settings/cstoredsettings.h"
 #include "upload/caccountkey.h"
 #include "upload/cboundedreply.h"
+#include "upload/cservicehost.h"
 #include "upload/cuploadreply.h"
 
 #include <cstring>
@@ -17,8 +18,6 @@
 #include <QUrl>
 
 namespace {
-
-const char defaultUploadHost[] = "127.0.0.1:8466";
 
 CUploader::UrlOpener &urlOpener()
 {
@@ -78,8 +77,7 @@ CUploader::CUploader(QObject *parent)
 
 QString CUploader::DefaultUploadHost()
 {
-    const QString host = qEnvironmentVariable("QUORVANE_UPLOAD_HOST").trimmed();
-    return host.isEmpty() ? QString::fromLatin1(defaultUploadHost) : host;
+    return CServiceHost::address("QUORVANE_UPLOAD_HOST");
 }
 
 const QStringList &CUploader::RetiredKeys()
@@ -126,13 +124,14 @@ QString CUploader::RandomDigits(int count)
 
 void CUploader::StartUpload(const QPixmap &picture)
 {
-    QSettings settings(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane"));
+    const std::unique_ptr<QSettings> store = CStoredSettings::open();
+    QSettings &settings = *store;
 
     const bool png =
-        CStoredSettings::value(settings, QStringLiteral("OutputPixmapFormat")).toString() ==
+        CStoredSettings::value(settings, CStoredSettings::OutputPixmapFormat).toString() ==
         QLatin1String("png");
     const int quality =
-        CStoredSettings::value(settings, QStringLiteral("OutputPixmapQuality")).toInt();
+        CStoredSettings::value(settings, CStoredSettings::OutputPixmapQuality).toInt();
     QByteArray image;
     if (png) {
         // The same writer as saving: Qt's is several times slower.
@@ -145,12 +144,12 @@ void CUploader::StartUpload(const QPixmap &picture)
 
     const QByteArray boundary = RandomDigits(10).toLatin1();
 
-    const QString storedKey = settings.value(QStringLiteral("pk"), "x").toString();
+    const QString storedKey = settings.value(CStoredSettings::InstallationKey, "x").toString();
     if (storedKey == QLatin1String("x") || RetiredKeys().contains(storedKey))
-        settings.setValue(QStringLiteral("pk"), RandomDigits(32));
+        settings.setValue(CStoredSettings::InstallationKey, RandomDigits(32));
 
     const QByteArray installationKey =
-        settings.value(QStringLiteral("pk"), "undefined").toString().toLatin1();
+        settings.value(CStoredSettings::InstallationKey, "undefined").toString().toLatin1();
     CAccountKey::readLater(this, [=](const QString &accountKey) {
         Post(boundary, installationKey, accountKey.toLatin1(), image);
     });
@@ -214,10 +213,11 @@ void CUploader::UploadFinished()
     const QString text = CUploadReply::DecodeAnswer(watch->body());
     const QStringList fields = CUploadReply::SplitFields(text);
 
-    QSettings settings(QStringLiteral("Olvenmark Works"), QStringLiteral("Quorvane"));
-    const int mode = CStoredSettings::value(settings, QStringLiteral("ClipboardContent")).toInt();
+    const std::unique_ptr<QSettings> store = CStoredSettings::open();
+    QSettings &settings = *store;
+    const int mode = CStoredSettings::value(settings, CStoredSettings::ClipboardContent).toInt();
     const QString pattern =
-        CStoredSettings::value(settings, QStringLiteral("Template1")).toString();
+        CStoredSettings::value(settings, CStoredSettings::LinkTemplate).toString();
     const QString link = CUploadReply::ClipboardText(mode, fields, pattern, imageHost);
 
     // An answer without the form the user chose is no success: the
@@ -233,7 +233,7 @@ void CUploader::UploadFinished()
     // The link comes from the network: only a web address may reach the
     // browser, never a file or a custom scheme that starts a program.
     const QUrl url = CUploadReply::WebLink(link);
-    if (CStoredSettings::value(settings, QStringLiteral("cbAutoOpenBrowser")).toBool() &&
+    if (CStoredSettings::value(settings, CStoredSettings::AutoOpenBrowser).toBool() &&
         CUploadReply::ModeOpensBrowser(mode) && !url.isEmpty()) {
         if (urlOpener())
             urlOpener()(url);

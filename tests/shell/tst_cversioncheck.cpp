@@ -14,6 +14,7 @@ private slots:
     void cleanup();
     void requestBytes();
     void defaultPort();
+    void paddedHostVariable();
     void answer_data();
     void answer();
     void failure_data();
@@ -84,6 +85,25 @@ void TestCVersionCheck::defaultPort()
     QVERIFY(done.wait(5000));
     QCOMPARE(check.answer(), QStringLiteral("3.1"));
     QCOMPARE(headerValue(server.request(), "Host"), QByteArray("127.0.0.1"));
+}
+
+// The variable is read as the uploader reads its own: blanks around it are
+// no part of the address.
+void TestCVersionCheck::paddedHostVariable()
+{
+    TestHttpServer server;
+    QVERIFY(server.start());
+    server.setResponse(TestHttpServer::response("3.1"));
+    qputenv("QUORVANE_VERSION_HOST", " " + server.address().toLatin1() + "\n");
+    const QString address = CVersionCheck::hostAddress();
+    qunsetenv("QUORVANE_VERSION_HOST");
+    QCOMPARE(address, server.address());
+
+    CVersionCheck check;
+    QSignalSpy done(&check, &CVersionCheck::done);
+    check.start(address);
+    QVERIFY(done.wait(5000));
+    QCOMPARE(check.answer(), QStringLiteral("3.1"));
 }
 
 void TestCVersionCheck::answer_data()

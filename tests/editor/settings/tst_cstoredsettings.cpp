@@ -77,6 +77,7 @@ private slots:
     void initTestCase();
     void init();
 
+    void openIsTheProgramsStore();
     void badValuesReadAsDefault_data();
     void badValuesReadAsDefault();
     void freshStoreReadsWhatTheDialogShows();
@@ -94,6 +95,21 @@ void tst_CStoredSettings::initTestCase()
 void tst_CStoredSettings::init()
 {
     TestSettings::clear();
+}
+
+// Every reader and writer opens the store through open(): it must be the
+// file earlier versions wrote, or a user's settings are lost on update.
+void tst_CStoredSettings::openIsTheProgramsStore()
+{
+    QCOMPARE(CStoredSettings::open()->fileName(), settingsFile());
+    handEdit(QStringLiteral("EditorMode"), "true");
+    QCOMPARE(CStoredSettings::value(*CStoredSettings::open(), CStoredSettings::EditorMode),
+             QVariant(true));
+
+    QObject owner;
+    QPointer<QSettings> owned = CStoredSettings::open(&owner);
+    QCOMPARE(owned->parent(), &owner);
+    QCOMPARE(owned->fileName(), settingsFile());
 }
 
 void tst_CStoredSettings::badValuesReadAsDefault_data()
