@@ -5,7 +5,9 @@
 // (against flameshot).
 // `--quick` runs each scenario once (CI keeps them working; nothing fails on
 // a time), `--rows=FILE` writes the table rows for bench/run, `--runs=N`
-// sets the repetitions whose median is reported.
+// sets the repetitions whose median is reported, `--benchmark_filter=REGEX`
+// picks scenarios by name: desktop/startup, desktop/capture/main,
+// desktop/capture/single, desktop/capture/over, desktop/pen.
 
 #include "desktopbench.h"
 #include "desktopsession.h"
