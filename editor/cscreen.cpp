@@ -106,6 +106,10 @@ CScreen::CScreen(QWidget *parent, bool singleEditor)
     if (singleEditor) {
         toolBar = new CMyToolBar(this, true);
         setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        // The window's background is painted here, only where the picture
+        // leaves it bare: filled first by the toolkit, every pixel of a
+        // screen-sized buffer would be written twice at each full paint.
+        setAttribute(Qt::WA_OpaquePaintEvent);
         CWindowPlacement::restore(
             toolBar, CStoredSettings::value(*settings, CStoredSettings::ToolBarPosition).toPoint());
         connect(toolBar, &CMyToolBar::signal_ActionTriggered, this, &CScreen::slot_ActionTriggered);
@@ -211,6 +215,15 @@ bool CScreen::LoadFromFile(const QString &fileName)
 void CScreen::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
+    if (testAttribute(Qt::WA_OpaquePaintEvent)) {
+        QRegion bare = event->region();
+        // Whole pixels under the picture only: a half-covered one is filled.
+        const QSizeF covered = picture.deviceIndependentSize();
+        if (!picture.hasAlphaChannel())
+            bare -= QRect(pictureOffset(), QSize(int(covered.width()), int(covered.height())));
+        for (const QRect &r : bare)
+            painter.fillRect(r, palette().brush(QPalette::Window));
+    }
 
     // The watermark is re-anchored at every paint and shown over the others.
     QList<CVectorObject *> order;

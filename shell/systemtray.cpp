@@ -1,6 +1,7 @@
 #include "systemtray.h"
 
 #include "capture/cdesktopgrabber.h"
+#include "capture/cwindowbuffer.h"
 #include "capture/cwindowoffscreen.h"
 #include "cmytoolbar.h"
 #include "cscreen.h"
@@ -53,7 +54,7 @@ QString balloonText(const QString &text)
 // panels. "Maximized" would be each window manager's own idea (some keep a
 // window of the desktop's size off its origin, some leave the panels above
 // it), and "full screen" one monitor of several.
-void showOverDesktop(CScreen *editor)
+void placeOverDesktop(CScreen *editor)
 {
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
     // The canvas asks for the picture's size and a border, counting device
@@ -61,6 +62,11 @@ void showOverDesktop(CScreen *editor)
     editor->setMinimumSize(desktop.size());
     editor->setMaximumSize(desktop.size());
     editor->setGeometry(desktop);
+}
+
+void showOverDesktop(CScreen *editor)
+{
+    placeOverDesktop(editor);
     // The bar on the monitor where the capture was asked for.
     if (auto *bar = editor->findChild<CMyToolBar *>(QString(), Qt::FindDirectChildrenOnly)) {
         if (const QScreen *here = QGuiApplication::screenAt(QCursor::pos()))
@@ -173,13 +179,38 @@ void SystemTray::prepareCapture(const QElapsedTimer &scheduled)
     // capture then builds everything itself and its timer is not delayed.
     if (scheduled.elapsed() > 100)
         return;
+    // The editor's window first: making it asks the X server, which then
+    // is busy for a while making the grab's memory ready.
+    if (CStoredSettings::value(*settings, CStoredSettings::EditorMode).toBool()) {
+        prepareSingleEditor();
+        CDesktopGrabber::prepare(QGuiApplication::primaryScreen());
+        return;
+    }
     CDesktopGrabber::prepare(QGuiApplication::primaryScreen());
-    if (extendedEditor || preparedEditor ||
-        CStoredSettings::value(*settings, CStoredSettings::EditorMode).toBool())
+    if (extendedEditor || preparedEditor)
         return;
     preparedSources = editorSources();
     preparedEditor = new MainWindow;
     preparedEditor->prepareScreenshot();
+}
+
+// A new single editor is built hidden, in its window of the desktop's size,
+// with the memory its first paint writes made ready: at 4K, writing fresh
+// memory costs more than the grab and the paint themselves. It holds that
+// memory only until the capture shows in it or is dropped.
+void SystemTray::prepareSingleEditor()
+{
+    if (singleEditor)
+        return;
+    preparedSingleEditor = ensureSingleEditor();
+    placeOverDesktop(preparedSingleEditor);
+    CWindowBuffer::prepare(preparedSingleEditor);
+}
+
+// Whether the single editor is the one built for this capture, unseen yet.
+bool SystemTray::singleEditorUnseen() const
+{
+    return singleEditor && singleEditor == preparedSingleEditor && !singleEditor->isVisible();
 }
 
 // Everything a new main window and its first document are built from: the
@@ -348,7 +379,7 @@ void SystemTray::slot_OpenSceenShotEditor()
     // A grab that comes back empty opens no editor: an existing one keeps
     // what it shows, a new one goes again.
     if (editorMode) {
-        const bool fresh = !singleEditor;
+        const bool fresh = !singleEditor || singleEditorUnseen();
         CScreen *editor = ensureSingleEditor();
         // As for the main window's own captures: a quarter of a second at
         // most for the window manager to take it off the screen.
@@ -368,6 +399,14 @@ void SystemTray::slot_OpenSceenShotEditor()
             reportEmptyCapture();
         }
     } else {
+        // Built for a capture in the other mode: it goes unseen, and with
+        // it the end a capture from the command line would take.
+        if (singleEditorUnseen()) {
+            CScreen *unused = singleEditor;
+            disconnect(unused, &QObject::destroyed, this, &SystemTray::slot_SingleEditorDestroyed);
+            singleEditor = nullptr;
+            delete unused;
+        }
         if (!extendedEditor)
             adoptExtendedEditor(takePreparedEditor());
         MainWindow *editor = ensureExtendedEditor();
@@ -391,6 +430,7 @@ void SystemTray::slot_OpenSceenShotEditor()
         }
     }
     hiddenForCapture = nullptr;
+    preparedSingleEditor = nullptr;
     // Not wanted after all: another mode, or a window that came meanwhile.
     delete preparedEditor;
 }

@@ -67,6 +67,8 @@ private:
     void prepareCapture(const QElapsedTimer &scheduled);
     void hideForCapture();
     MainWindow *takePreparedEditor();
+    void prepareSingleEditor();
+    bool singleEditorUnseen() const;
     QVariantMap editorSources() const;
     void quitAfterAsking();
     void reportEmptyCapture();
@@ -89,6 +91,8 @@ private:
     // was built from; the capture takes it only if that is unchanged.
     QPointer<MainWindow> preparedEditor;
     QVariantMap preparedSources;
+    // The single editor built, hidden, while a capture timer runs.
+    QPointer<CScreen> preparedSingleEditor;
     // The main window while it is off the screen for a capture to come.
     QPointer<MainWindow> hiddenForCapture;
 };

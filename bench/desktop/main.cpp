@@ -5,7 +5,9 @@
 // (against flameshot).
 // `--quick` runs each scenario once (CI keeps them working; nothing fails on
 // a time), `--rows=FILE` writes the table rows for bench/run, `--runs=N`
-// sets the repetitions whose median is reported.
+// sets the repetitions whose median is reported, `--benchmark_filter=REGEX`
+// picks scenarios by name: desktop/startup, desktop/capture/main,
+// desktop/capture/single, desktop/capture/over, desktop/pen.
 
 #include "desktopbench.h"
 #include "desktopsession.h"
@@ -192,22 +194,27 @@ int main(int argc, char **argv)
                     .arg(r.mappedMs, 0, 'f', 1)
                     .arg(r.paintedMs, 0, 'f', 1));
     };
-    if (wanted("capture")) {
+    // Each capture scenario can be picked alone, e.g. desktop/capture/single.
+    if (wanted("capture/main") || wanted("capture/single") || wanted("capture/over")) {
         // The budget: the capture timer's 250 ms, and 50 ms for grabbing,
         // showing and painting the picture.
         const double budget = 300;
         struct Scenario
         {
+            const char *name;
             const char *title;
             const char *label;
             std::function<DesktopBench::Capture()> run;
         };
         const Scenario scenarios[] = {
-            {"main window as first started", "main window",
+            {"capture/main", "main window as first started", "main window",
              [&] { return bench.capture(false, false); }},
-            {"single editor", "single editor", [&] { return bench.capture(true, false); }},
+            {"capture/single", "single editor", "single editor",
+             [&] { return bench.capture(true, false); }},
         };
         for (const Scenario &scenario : scenarios) {
+            if (!wanted(scenario.name))
+                continue;
             say(QStringLiteral("tray click to capture, %1, 3840x2160 (%2 runs, median)")
                     .arg(QLatin1String(scenario.title))
                     .arg(runs));
@@ -232,25 +239,27 @@ int main(int argc, char **argv)
                 {QStringLiteral("6. tray click to editor mapped, %1, 4K (budget)").arg(what),
                  median(mapped), budget, QStringLiteral("ms"), 0});
         }
-        say(QStringLiteral("second tray click, the main window open, under openbox, 3840x2160 "
-                           "(%1 runs, median)")
-                .arg(quick ? 1 : 3));
-        QVector<double> offScreen, back;
-        for (int i = 0; i < (quick ? 1 : 3); ++i) {
-            const DesktopBench::Capture r = bench.captureOverMainWindow();
-            if (!r.error.isEmpty()) {
-                fail(QStringLiteral("capture over the main window"), r.error);
-                break;
+        if (wanted("capture/over")) {
+            say(QStringLiteral("second tray click, the main window open, under openbox, 3840x2160 "
+                               "(%1 runs, median)")
+                    .arg(quick ? 1 : 3));
+            QVector<double> offScreen, back;
+            for (int i = 0; i < (quick ? 1 : 3); ++i) {
+                const DesktopBench::Capture r = bench.captureOverMainWindow();
+                if (!r.error.isEmpty()) {
+                    fail(QStringLiteral("capture over the main window"), r.error);
+                    break;
+                }
+                showCapture(r);
+                offScreen.append(r.offScreenMs);
+                back.append(r.mappedMs);
             }
-            showCapture(r);
-            offScreen.append(r.offScreenMs);
-            back.append(r.mappedMs);
-        }
-        if (!offScreen.isEmpty()) {
-            rows.append({QStringLiteral("6. main window off the screen (window manager), 4K"),
-                         median(offScreen), budget, QStringLiteral("ms"), 0});
-            rows.append({QStringLiteral("6. tray click to main window mapped again, 4K"),
-                         median(back), budget, QStringLiteral("ms"), 0});
+            if (!offScreen.isEmpty()) {
+                rows.append({QStringLiteral("6. main window off the screen (window manager), 4K"),
+                             median(offScreen), budget, QStringLiteral("ms"), 0});
+                rows.append({QStringLiteral("6. tray click to main window mapped again, 4K"),
+                             median(back), budget, QStringLiteral("ms"), 0});
+            }
         }
     }
 

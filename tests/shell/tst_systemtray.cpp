@@ -23,6 +23,14 @@
 namespace {
 
 // Draws a rectangle on the canvas as the mouse would.
+// A capture's editor on the screen: the single editor is built, hidden,
+// while the capture timer runs.
+bool captureShown(const SystemTray &tray)
+{
+    return (tray.currentSingleEditor() && tray.currentSingleEditor()->isVisible()) ||
+           tray.currentExtendedEditor();
+}
+
 void drawRectangle(CScreen *canvas)
 {
     canvas->ApplyTool(dtRectangle);
@@ -72,6 +80,8 @@ private slots:
     void mainWindowLeavesTheScreenForTheGrab();
     void preparedMainWindowOnlyWhileCurrent_data();
     void preparedMainWindowOnlyWhileCurrent();
+    void preparedSingleEditorOnlyInItsMode_data();
+    void preparedSingleEditorOnlyInItsMode();
     void mainWindowForgottenWhenDestroyed();
     void trayEndClosesMainWindow();
     void delayedCaptureReadsInterval_data();
@@ -153,9 +163,9 @@ void tst_SystemTray::triggerCapturesAfterTimer()
     QFETCH(bool, captures);
     SystemTray tray;
     emit tray.icon()->activated(QSystemTrayIcon::ActivationReason(reason));
-    // Nothing before the 250 ms timer has fired.
+    // Nothing shown before the 250 ms timer has fired.
     QTest::qWait(100);
-    QVERIFY(!tray.currentSingleEditor());
+    QVERIFY(!tray.currentSingleEditor() || !tray.currentSingleEditor()->isVisible());
     QTest::qWait(400);
     QCOMPARE(tray.currentSingleEditor() != nullptr, captures);
     if (captures) {
@@ -291,6 +301,39 @@ void tst_SystemTray::preparedMainWindowOnlyWhileCurrent()
         QCOMPARE(shown->size(), storedSize.toSize());
 }
 
+void tst_SystemTray::preparedSingleEditorOnlyInItsMode_data()
+{
+    QTest::addColumn<bool>("singleAtCapture"); // the mode stored during the timer
+    QTest::newRow("single editor still chosen") << true;
+    QTest::newRow("main window chosen during the timer") << false;
+}
+
+void tst_SystemTray::preparedSingleEditorOnlyInItsMode()
+{
+    QFETCH(bool, singleAtCapture);
+    SystemTray tray;
+    tray.NormalScreenShot();
+    // Within the timer the editor is built, hidden, already over the desktop.
+    QTRY_VERIFY_WITH_TIMEOUT(tray.currentSingleEditor(), 200);
+    QPointer<CScreen> prepared = tray.currentSingleEditor();
+    QVERIFY(!prepared->isVisible());
+    QCOMPARE(prepared->geometry(), QGuiApplication::primaryScreen()->virtualGeometry());
+    QVERIFY(prepared->testAttribute(Qt::WA_WState_Created));
+    setSingleMode(singleAtCapture);
+
+    QTRY_VERIFY(tray.currentExtendedEditor() ||
+                (tray.currentSingleEditor() && tray.currentSingleEditor()->isVisible()));
+    if (singleAtCapture) {
+        QCOMPARE(tray.currentSingleEditor(), prepared.data());
+        QVERIFY(!tray.currentExtendedEditor());
+    } else {
+        // Nothing of the other mode stays behind, holding its memory.
+        QVERIFY(prepared.isNull());
+        QVERIFY(!tray.currentSingleEditor());
+        QVERIFY(tray.currentExtendedEditor()->isVisible());
+    }
+}
+
 void tst_SystemTray::mainWindowForgottenWhenDestroyed()
 {
     setSingleMode(false);
@@ -374,7 +417,7 @@ void tst_SystemTray::editorReusedUntilDestroyed()
     SystemTray tray;
     tray.NormalScreenShot();
     tray.NormalScreenShot(); // two requests, two captures into one canvas
-    QTRY_VERIFY(tray.currentSingleEditor());
+    QTRY_VERIFY(captureShown(tray));
     QPointer<CScreen> first = tray.currentSingleEditor();
     QTest::qWait(300);
     QCOMPARE(tray.currentSingleEditor(), first.data());
@@ -383,7 +426,7 @@ void tst_SystemTray::editorReusedUntilDestroyed()
     QTRY_VERIFY(first.isNull());
     QVERIFY(!tray.currentSingleEditor());
     tray.NormalScreenShot();
-    QTRY_VERIFY(tray.currentSingleEditor());
+    QTRY_VERIFY(captureShown(tray));
 }
 
 void tst_SystemTray::settingsEntryOpensDialogOnce()
@@ -534,7 +577,7 @@ void tst_SystemTray::emptyGrabOpensNoEditor()
     qint64 pictureBefore = 0;
     if (openBefore) {
         tray.NormalScreenShot();
-        QTRY_VERIFY(tray.currentSingleEditor() || tray.currentExtendedEditor());
+        QTRY_VERIFY(captureShown(tray));
         if (single)
             pictureBefore = tray.currentSingleEditor()->picture.cacheKey();
     }
@@ -597,7 +640,7 @@ void tst_SystemTray::quitAsksAboutUnsavedDrawing()
     setSingleMode(single);
     SystemTray tray;
     tray.NormalScreenShot();
-    QTRY_VERIFY(tray.currentSingleEditor() || tray.currentExtendedEditor());
+    QTRY_VERIFY(captureShown(tray));
     CScreen *canvas = single ? tray.currentSingleEditor()
                              : tray.currentExtendedEditor()->activeScreenForm()->screen;
     QVERIFY(!canvas->isModified());
