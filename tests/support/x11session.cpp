@@ -623,6 +623,29 @@ QString X11Session::keepScreenshot(const QString &name)
     return path;
 }
 
+bool X11Session::stopPrograms()
+{
+    for (QProcess *p : std::as_const(m_programs)) {
+        if (p->state() != QProcess::NotRunning) {
+            p->terminate();
+            if (!p->waitForFinished(3000)) {
+                p->kill();
+                p->waitForFinished(2000);
+            }
+        }
+    }
+    qDeleteAll(m_programs);
+    m_programs.clear();
+    // The server destroys a client's windows once its connection is gone.
+    return waitFor([this] { return shownWindows().isEmpty(); }, 5000);
+}
+
+bool X11Session::clearSettings()
+{
+    QDir config(configHome());
+    return (!config.exists() || config.removeRecursively()) && QDir().mkpath(configHome());
+}
+
 void X11Session::stop()
 {
     QList<QProcess *> all = m_programs;
