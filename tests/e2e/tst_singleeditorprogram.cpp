@@ -654,12 +654,13 @@ void tst_SingleEditorProgram::escapeWithAToolPickedKeepsTheEditor()
     // the editor without clicking into it (a click would start drawing).
     session->focusWindow(editor.id);
     session->key(QStringLiteral("Escape"));
-    QTest::qWait(300);
-    QVERIFY2(editorShown(), "Escape with a tool picked closed the editor");
 
-    // The tool is dropped: a drag now draws nothing.
+    // The tool is dropped: a drag now draws nothing. The drag and the save
+    // reach the program after the Escape: once the file is written, the
+    // Escape has been handled.
     session->drag(QPoint(300, 300), QPoint(600, 500));
     const QImage saved = saveAs(output.filePath(QStringLiteral("after-escape.png")));
+    QVERIFY2(editorShown(), "Escape with a tool picked closed the editor");
     QVERIFY2(!saved.isNull(), "nothing saved");
     QVERIFY(samePixels(saved, grab));
 
