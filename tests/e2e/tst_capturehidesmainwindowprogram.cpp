@@ -1,6 +1,6 @@
 // The real program on a private X display: a capture in single mode taken
 // while the main window is open holds the desktop, not the main window.
-#include "x11session.h"
+#include "e2efixture.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -28,7 +28,7 @@ QList<X11Session::Window> childrenOf(const QList<X11Session::Window> &shown, con
 
 } // namespace
 
-class tst_CaptureHidesMainWindowProgram : public QObject
+class tst_CaptureHidesMainWindowProgram : public E2EFixture
 {
     Q_OBJECT
 private slots:
@@ -36,38 +36,24 @@ private slots:
     void cleanup();
 
     void singleModeCaptureLeavesTheMainWindowOut();
-
-private:
-    X11Session *session = nullptr;
 };
 
 void tst_CaptureHidesMainWindowProgram::initTestCase()
 {
-    for (const char *tool : {"Xvfb", "trayer", "xdotool", "xwininfo", "import", "openbox"}) {
-        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-            QFAIL(qPrintable(QStringLiteral("missing tool: ") + QLatin1String(tool)));
-    }
-    QVERIFY(QFile::exists(qEnvironmentVariable("QUORVANE_BINARY")));
+    QVERIFY(haveTools({"Xvfb", "trayer", "xdotool", "xwininfo", "import", "openbox"}));
 }
 
 void tst_CaptureHidesMainWindowProgram::cleanup()
 {
-    if (session && QTest::currentTestFailed())
-        qWarning() << "screenshot kept:"
-                   << session->keepScreenshot(QLatin1String(QTest::currentTestFunction()));
-    delete session;
-    session = nullptr;
+    finishTest();
 }
 
 void tst_CaptureHidesMainWindowProgram::singleModeCaptureLeavesTheMainWindowOut()
 {
-    session = new X11Session;
-    QVERIFY2(session->start(QSize(1024, 768), true, {}, true), qPrintable(session->error()));
-    session->writeSettings({{QStringLiteral("EditorMode"), false}});
-    QProcess *program = session->startProgram();
+    QVERIFY2(startSession({{QStringLiteral("EditorMode"), false}}), qPrintable(sessionError()));
+    QProcess *program = startProgram();
     QRect trayIcon;
-    QVERIFY2(X11Session::waitFor([&] { return session->findTrayIcon(&trayIcon); }, 15000),
-             "the tray icon never docked");
+    QVERIFY2(waitForTrayIcon(&trayIcon), "the tray icon never docked");
     const QImage desktop = session->screenshot();
 
     // A capture in multi mode opens the main window.

@@ -1,16 +1,13 @@
 // Reads the title bars that openbox draws for the program's dialogs, in each
 // language, with OCR: each shows its whole title, never shortened.
+#include "e2efixture.h"
 #include "testhttpserver.h"
-#include "x11session.h"
 
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QtTest>
 
-class tst_DialogTitlesProgram : public QObject
+class tst_DialogTitlesProgram : public E2EFixture
 {
     Q_OBJECT
 private slots:
@@ -21,7 +18,7 @@ private slots:
     void titlesShowWhole();
 
 private:
-    bool startSession(const QString &lang, const QString &versionHost);
+    bool startInLanguage(const QString &lang, const QString &versionHost);
     bool waitForShown(const QString &name, X11Session::Window *found);
     // What tesseract reads on the window's title bar, as one line.
     QString readTitleBar(const X11Session::Window &window, const QString &language);
@@ -32,8 +29,6 @@ private:
     bool retried(const std::function<void()> &open, const QString &name);
     // The pen-width button of the tool bar docked in the main window.
     bool dockedBarButton(const X11Session::Window &mainWindow, QRect *button);
-
-    X11Session *session = nullptr;
 };
 
 namespace {
@@ -52,11 +47,8 @@ QString collapsed(QString text)
 
 void tst_DialogTitlesProgram::initTestCase()
 {
-    for (const char *tool :
-         {"Xvfb", "trayer", "openbox", "xdotool", "xwininfo", "xprop", "import", "tesseract"}) {
-        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-            QFAIL(qPrintable(QStringLiteral("missing tool: ") + QLatin1String(tool)));
-    }
+    QVERIFY(haveTools(
+        {"Xvfb", "trayer", "openbox", "xdotool", "xwininfo", "xprop", "import", "tesseract"}));
     QProcess langs;
     langs.start(QStringLiteral("tesseract"), {QStringLiteral("--list-langs")});
     QVERIFY(langs.waitForFinished(10000));
@@ -67,29 +59,20 @@ void tst_DialogTitlesProgram::initTestCase()
                                             "installs it)")
                                  .arg(QLatin1String(lang))));
     }
-    QVERIFY(QFile::exists(qEnvironmentVariable("QUORVANE_BINARY")));
 }
 
 void tst_DialogTitlesProgram::cleanup()
 {
-    if (session && QTest::currentTestFailed())
-        qWarning() << "screenshot kept:"
-                   << session->keepScreenshot(QLatin1String(QTest::currentTestFunction()) +
-                                              QLatin1Char('_') +
-                                              QLatin1String(QTest::currentDataTag()));
-    delete session;
-    session = nullptr;
+    finishTest();
 }
 
-bool tst_DialogTitlesProgram::startSession(const QString &lang, const QString &versionHost)
+bool tst_DialogTitlesProgram::startInLanguage(const QString &lang, const QString &versionHost)
 {
-    session = new X11Session;
-    if (!session->start(QSize(1024, 768), true, {}, true)) {
-        qWarning() << session->error();
+    if (!startSession()) {
+        qWarning() << sessionError();
         return false;
     }
     // Default settings: the main window; the folder also takes the OCR input.
-    QDir().mkpath(session->configHome());
     QProcessEnvironment env = session->environment();
     const QStringList keys = env.keys();
     for (const QString &key : keys) {
@@ -236,13 +219,12 @@ void tst_DialogTitlesProgram::titlesShowWhole()
     TestHttpServer server;
     QVERIFY(server.start());
     server.setResponse(TestHttpServer::response("3.1"));
-    QVERIFY(startSession(lang, server.address()));
+    QVERIFY(startInLanguage(lang, server.address()));
     QString read;
 
     // The main window, with a capture.
     QRect icon;
-    QVERIFY2(X11Session::waitFor([&] { return session->findTrayIcon(&icon); }, 15000),
-             "the tray icon never docked");
+    QVERIFY2(waitForTrayIcon(&icon), "the tray icon never docked");
     session->click(icon.center());
     X11Session::Window window;
     QVERIFY2(X11Session::waitFor([&] {

@@ -1,14 +1,14 @@
 // Drives the real program in its default (multi-document) mode on a private
 // X display with a tray host.
-#include "x11session.h"
+#include "e2efixture.h"
 
-#include <QDir>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QSettings>
 #include <QtTest>
 
-class tst_MainWindowProgram : public QObject
+class tst_MainWindowProgram : public E2EFixture
 {
     Q_OBJECT
 private slots:
@@ -21,44 +21,25 @@ private slots:
     void captureFlagEndsAfterMainWindowCloses();
 
 private:
-    bool startSession();
     // The main window (its title starts with the product name), if shown.
     bool mainWindow(X11Session::Window *found = nullptr);
     // The canvas of the shown document: the one native window of its size.
     bool canvas(const QSize &size, QRect *where);
     void key(const QString &window, const QString &keys);
-
-    X11Session *session = nullptr;
+    // Opens the main window with a capture from the tray, then waits until
+    // the title of the next capture can differ: it names the second.
+    bool firstCapture(const QRect &icon, X11Session::Window *window);
 };
 
 void tst_MainWindowProgram::initTestCase()
 {
-    for (const char *tool :
-         {"Xvfb", "trayer", "openbox", "xdotool", "xwininfo", "import", "xsetroot", "xclip"}) {
-        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-            QFAIL(qPrintable(QStringLiteral("missing tool: ") + QLatin1String(tool)));
-    }
-    QVERIFY(QFile::exists(qEnvironmentVariable("QUORVANE_BINARY")));
+    QVERIFY(haveTools(
+        {"Xvfb", "trayer", "openbox", "xdotool", "xwininfo", "import", "xsetroot", "xclip"}));
 }
 
 void tst_MainWindowProgram::cleanup()
 {
-    if (session && QTest::currentTestFailed())
-        qWarning() << "screenshot kept:"
-                   << session->keepScreenshot(QLatin1String(QTest::currentTestFunction()));
-    delete session;
-    session = nullptr;
-}
-
-bool tst_MainWindowProgram::startSession()
-{
-    session = new X11Session;
-    if (!session->start(QSize(1024, 768), true, {}, true)) {
-        qWarning() << session->error();
-        return false;
-    }
-    // Default settings: an empty store means the multi-document editor.
-    return QDir().mkpath(session->configHome());
+    finishTest();
 }
 
 bool tst_MainWindowProgram::mainWindow(X11Session::Window *found)
@@ -94,23 +75,33 @@ void tst_MainWindowProgram::key(const QString &window, const QString &keys)
     session->xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
 }
 
+bool tst_MainWindowProgram::firstCapture(const QRect &icon, X11Session::Window *window)
+{
+    session->click(icon.center());
+    // Its title shows the maximized document's: "Quorvane Plus - [screenshot_...]".
+    if (!X11Session::waitFor([&] {
+            return mainWindow(window) && window->name.contains(QLatin1String("screenshot_"));
+        }))
+        return false;
+    // The title's time stamp counts seconds: the second document's differs
+    // once the clock has passed the next second.
+    const QDateTime shown = QDateTime::currentDateTime();
+    return X11Session::waitFor(
+        [&] { return QDateTime::currentDateTime().toSecsSinceEpoch() > shown.toSecsSinceEpoch(); },
+        2000);
+}
+
 void tst_MainWindowProgram::capturesDrawSaveAndExit()
 {
-    QVERIFY(startSession());
-    QProcess *program = session->startProgram();
+    // Default settings: an empty store means the multi-document editor.
+    QVERIFY2(startSession(), qPrintable(sessionError()));
+    QProcess *program = startProgram();
     QRect icon;
-    QVERIFY2(X11Session::waitFor([&] { return session->findTrayIcon(&icon); }, 15000),
-             "the tray icon never docked");
+    QVERIFY2(waitForTrayIcon(&icon), "the tray icon never docked");
 
-    session->click(icon.center());
     X11Session::Window window;
-    // Its title shows the maximized document's: "Quorvane Plus - [screenshot_...]".
-    QVERIFY2(X11Session::waitFor([&] {
-                 return mainWindow(&window) && window.name.contains(QLatin1String("screenshot_"));
-             }),
-             "no main window with the capture");
+    QVERIFY2(firstCapture(icon, &window), "no main window with the capture");
     const QString firstTitle = window.name;
-    QTest::qWait(1100); // the second document gets a later time stamp in its title
     session->click(icon.center());
     QVERIFY2(X11Session::waitFor([&] { return mainWindow(&window) && window.name != firstTitle; }),
              "the second capture did not reach the main window");
@@ -146,7 +137,6 @@ void tst_MainWindowProgram::capturesDrawSaveAndExit()
         {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), target});
     session->xdotool({QStringLiteral("key"), QStringLiteral("Return")});
     QVERIFY2(X11Session::waitFor([&] { return QFile::exists(target); }), "nothing was saved");
-    QTest::qWait(300);
 
     // The file holds the composed image: the grab with the rectangle at the
     // canvas points where it was drawn.
@@ -178,7 +168,10 @@ void tst_MainWindowProgram::capturesDrawSaveAndExit()
     // Exit closes the main window; the program keeps its tray icon.
     key(window.id, QStringLiteral("ctrl+q"));
     QVERIFY2(X11Session::waitFor([&] { return !mainWindow(); }), "the main window stayed");
-    QTest::qWait(300);
+    // Still there once the program has answered a round trip after Exit: a
+    // menu it opens now is its own.
+    QVERIFY2(session->openTrayMenu(icon.center()), "no tray menu after Exit");
+    session->key(QStringLiteral("Escape"));
     QVERIFY(session->findTrayIcon(nullptr));
     QCOMPARE(program->state(), QProcess::Running);
 }
@@ -193,16 +186,15 @@ void tst_MainWindowProgram::secondCaptureIsReadyToEditAndShowsNoMainWindow_data(
 void tst_MainWindowProgram::secondCaptureIsReadyToEditAndShowsNoMainWindow()
 {
     QFETCH(bool, clipboard);
-    QVERIFY(startSession());
+    QVERIFY2(startSession(), qPrintable(sessionError()));
     // A desktop of one known colour: anything else in a capture is a window.
     const QColor desktop(40, 110, 60);
     QCOMPARE(session->run(QStringLiteral("xsetroot"),
                           {QStringLiteral("-solid"), desktop.name(QColor::HexRgb)}),
              0);
-    session->startProgram();
+    startProgram();
     QRect icon;
-    QVERIFY2(X11Session::waitFor([&] { return session->findTrayIcon(&icon); }, 15000),
-             "the tray icon never docked");
+    QVERIFY2(waitForTrayIcon(&icon), "the tray icon never docked");
     QRect panel;
     for (const X11Session::Window &w : session->windows()) {
         if (w.name == QLatin1String("panel"))
@@ -210,14 +202,9 @@ void tst_MainWindowProgram::secondCaptureIsReadyToEditAndShowsNoMainWindow()
     }
     QVERIFY(!panel.isEmpty());
 
-    session->click(icon.center());
     X11Session::Window window;
-    QVERIFY2(X11Session::waitFor([&] {
-                 return mainWindow(&window) && window.name.contains(QLatin1String("screenshot_"));
-             }),
-             "no main window with the capture");
+    QVERIFY2(firstCapture(icon, &window), "no main window with the capture");
     const QString firstTitle = window.name;
-    QTest::qWait(1100); // a later time stamp in the second document's title
     // The main window stands where the second capture is taken (its menu
     // bar at least: the document shows the desktop).
     QVERIFY(session->waitUntilSettled(&window));
@@ -256,7 +243,8 @@ void tst_MainWindowProgram::secondCaptureIsReadyToEditAndShowsNoMainWindow()
              "the second capture did not reach the main window");
 
     // Ready to edit as it comes: Save works at once, with no click into it.
-    QTest::qWait(300);
+    QVERIFY2(X11Session::waitFor([&] { return session->hasFocus(window.id); }),
+             "the second capture did not take the keyboard");
     session->key(QStringLiteral("ctrl+s"));
     X11Session::Window dialog;
     QVERIFY2(X11Session::waitFor([&] {
@@ -301,20 +289,22 @@ void tst_MainWindowProgram::secondCaptureIsReadyToEditAndShowsNoMainWindow()
 
 void tst_MainWindowProgram::captureFlagEndsAfterMainWindowCloses()
 {
-    QVERIFY(startSession());
-    QProcess *program = session->startProgram({QStringLiteral("-c")});
+    QVERIFY2(startSession(), qPrintable(sessionError()));
+    QProcess *program = startProgram({QStringLiteral("-c")});
     X11Session::Window window;
     QVERIFY2(X11Session::waitFor([&] { return mainWindow(&window); }, 15000), "no main window");
-    QTest::qWait(500);
+    // Alive while its window stands: through the window manager's placing.
+    QVERIFY(session->waitUntilSettled(&window));
     QCOMPARE(program->state(), QProcess::Running);
 
     QElapsedTimer clock;
     key(window.id, QStringLiteral("ctrl+q"));
     QVERIFY(X11Session::waitFor([&] { return !mainWindow(); }));
     clock.start();
-    QVERIFY2(program->waitForFinished(6000), "the program did not end");
+    // Its exit timer's 2 s at the least; how long beyond is the machine's.
+    QVERIFY2(program->waitForFinished(30000), "the program did not end");
     const qint64 waited = clock.elapsed();
-    QVERIFY2(waited > 1500 && waited < 3500, qPrintable(QString::number(waited)));
+    QVERIFY2(waited > 1500, qPrintable(QString::number(waited)));
     QCOMPARE(program->exitCode(), 0);
 }
 

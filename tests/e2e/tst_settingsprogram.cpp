@@ -1,13 +1,12 @@
 // Drives the real program's settings dialog on a private X display under a
 // window manager, with the mouse, as a user would.
+#include "e2efixture.h"
 #include "testhttpserver.h"
-#include "x11session.h"
 
-#include <QFile>
 #include <QProcess>
 #include <QtTest>
 
-class tst_SettingsProgram : public QObject
+class tst_SettingsProgram : public E2EFixture
 {
     Q_OBJECT
 private slots:
@@ -17,47 +16,22 @@ private slots:
     void versionAnswerTakesTheMouse();
 
 private:
-    bool startWindowManager();
     bool findShown(const QString &name, X11Session::Window *found = nullptr);
     // The push buttons in the bottom row of a dialog, left to right, read
     // from the screen: runs of columns that differ from the dialog's margin.
     QList<QRect> bottomButtons(const X11Session::Window &dialog);
     // Waits until the named window shows that many buttons in its bottom row.
     bool waitForButtons(const QString &name, int count, QList<QRect> *buttons);
-
-    X11Session *session = nullptr;
 };
 
 void tst_SettingsProgram::initTestCase()
 {
-    for (const char *tool :
-         {"Xvfb", "trayer", "openbox", "xdotool", "xwininfo", "xprop", "import"}) {
-        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-            QFAIL(qPrintable(QStringLiteral("missing tool: ") + QLatin1String(tool)));
-    }
-    QVERIFY(QFile::exists(qEnvironmentVariable("QUORVANE_BINARY")));
+    QVERIFY(haveTools({"Xvfb", "trayer", "openbox", "xdotool", "xwininfo", "xprop", "import"}));
 }
 
 void tst_SettingsProgram::cleanup()
 {
-    if (session && QTest::currentTestFailed())
-        qWarning() << "screenshot kept:"
-                   << session->keepScreenshot(QLatin1String(QTest::currentTestFunction()));
-    delete session;
-    session = nullptr;
-}
-
-bool tst_SettingsProgram::startWindowManager()
-{
-    // The session stops it with everything else it started.
-    session->startProcess(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")},
-                          session->environment());
-    return X11Session::waitFor([&] {
-        QByteArray out;
-        session->run(QStringLiteral("xprop"),
-                     {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, &out);
-        return out.contains("window id");
-    });
+    finishTest();
 }
 
 bool tst_SettingsProgram::findShown(const QString &name, X11Session::Window *found)
@@ -135,17 +109,14 @@ void tst_SettingsProgram::versionAnswerTakesTheMouse()
     QVERIFY(server.start());
     server.setResponse(TestHttpServer::response("3.1"));
 
-    session = new X11Session;
-    QVERIFY2(session->start(QSize(1024, 768)), qPrintable(session->error()));
-    QVERIFY2(startWindowManager(), "openbox did not start");
+    QVERIFY2(startSession(), qPrintable(sessionError()));
     QProcessEnvironment extra;
     extra.insert(QStringLiteral("QUORVANE_VERSION_HOST"), server.address());
     extra.insert(QStringLiteral("LANG"), QStringLiteral("C"));
-    QProcess *program = session->startProgram({}, extra);
+    QProcess *program = startProgram({}, extra);
 
     QRect icon;
-    QVERIFY2(X11Session::waitFor([&] { return session->findTrayIcon(&icon); }, 15000),
-             "the tray icon never docked");
+    QVERIFY2(waitForTrayIcon(&icon), "the tray icon never docked");
     QVERIFY2(session->openTrayMenu(icon.center()), "no tray menu");
     // "&Settings..." is the fourth entry below the first.
     session->key(QStringLiteral("Down Down Down Down Return"));

@@ -2,13 +2,12 @@
 // each window manager, on one monitor, on two and on a scaled screen: a
 // desktop of noise looks the same before and after the tray click everywhere
 // but under the floating bar and the tray.
-#include "x11session.h"
+#include "e2efixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -42,7 +41,7 @@ QString describe(const QRect &r)
 
 } // namespace
 
-class tst_SingleEditorPlacement : public QObject
+class tst_SingleEditorPlacement : public E2EFixture
 {
     Q_OBJECT
 private slots:
@@ -54,58 +53,43 @@ private slots:
     void minimizingTheBarKeepsTheEditor();
 
 private:
-    bool startSession(const QString &windowManager, const QSize &screen,
+    bool startDesktop(const QString &windowManager, const QSize &screen,
                       const QList<QRect> &monitors);
     // Noise on the root and in a framed window; the screen once it is still.
     QImage showNoise(const QSize &screen);
     bool startProgram(const QProcessEnvironment &extra);
     bool openEditor(X11Session::Window *editor, X11Session::Window *bar);
 
-    X11Session *session = nullptr;
     QRect trayIcon;
 };
 
 void tst_SingleEditorPlacement::initTestCase()
 {
-    for (const char *tool : {"Xvfb", "trayer", "xdotool", "xwininfo", "xprop", "import", "display",
-                             "xrandr", "xrdb"}) {
-        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-            QFAIL(qPrintable(QStringLiteral("missing tool: ") + QLatin1String(tool)));
-    }
-    QVERIFY(QFile::exists(qEnvironmentVariable("QUORVANE_BINARY")));
+    QVERIFY(haveTools(
+        {"Xvfb", "trayer", "xdotool", "xwininfo", "xprop", "import", "display", "xrandr", "xrdb"}));
 }
 
 void tst_SingleEditorPlacement::cleanup()
 {
-    if (session && QTest::currentTestFailed()) {
-        QString name = QLatin1String(QTest::currentTestFunction());
-        if (QTest::currentDataTag())
-            name += QLatin1Char('-') +
-                    QString::fromLatin1(QTest::currentDataTag())
-                        .replace(QRegularExpression(QStringLiteral("\\W")), QStringLiteral("_"));
-        qWarning() << "screenshot kept:" << session->keepScreenshot(name);
-    }
-    delete session;
-    session = nullptr;
+    finishTest();
 }
 
-bool tst_SingleEditorPlacement::startSession(const QString &windowManager, const QSize &screen,
+bool tst_SingleEditorPlacement::startDesktop(const QString &windowManager, const QSize &screen,
                                              const QList<QRect> &monitors)
 {
-    session = new X11Session;
-    session->setWindowManager(windowManager);
-    session->setMonitors(monitors);
-    if (!session->start(screen, true, {}, true)) {
-        qWarning() << session->error();
-        return false;
-    }
     QVariantMap settings{{QStringLiteral("EditorMode"), true}};
     // The bar left on another monitor than the one of the next capture.
     if (monitors.size() > 1)
         settings.insert(QStringLiteral("ToolBarPosition"),
                         monitors.at(1).topLeft() + QPoint(100, 100));
-    session->writeSettings(settings);
-    return true;
+    SessionOptions options;
+    options.screen = screen;
+    options.windowManager = windowManager;
+    options.monitors = monitors;
+    if (startSession(settings, options))
+        return true;
+    qWarning() << sessionError();
+    return false;
 }
 
 QImage tst_SingleEditorPlacement::showNoise(const QSize &screen)
@@ -133,7 +117,7 @@ QImage tst_SingleEditorPlacement::showNoise(const QSize &screen)
 bool tst_SingleEditorPlacement::startProgram(const QProcessEnvironment &extra)
 {
     session->startProgram({}, extra);
-    return X11Session::waitFor([&] { return session->findTrayIcon(&trayIcon); }, 20000);
+    return waitForTrayIcon(&trayIcon, 20000);
 }
 
 bool tst_SingleEditorPlacement::openEditor(X11Session::Window *editor, X11Session::Window *bar)
@@ -167,14 +151,20 @@ void tst_SingleEditorPlacement::captureLiesOverTheDesktop_data()
     // Side by side, tops aligned; and the second one below, 200 px in.
     const QList<QRect> sideBySide{QRect(0, 0, 1280, 800), QRect(1280, 0, 1024, 768)};
     const QList<QRect> below{QRect(0, 0, 1280, 800), QRect(200, 800, 1024, 768)};
-    for (const char *wm : {"openbox", "xfwm4", "metacity", "kwin_x11"}) {
-        QTest::addRow("%s, one monitor", wm) << wm << one << QList<QRect>() << QString();
-        QTest::addRow("%s, side by side", wm) << wm << QSize(2304, 800) << sideBySide << QString();
-        QTest::addRow("%s, one below", wm) << wm << QSize(1280, 1568) << below << QString();
+    // Rows of one window manager and layout share a session: the scaled
+    // ones follow the unscaled, the X resources last.
+    for (const QString wm : {"openbox", "xfwm4", "metacity", "kwin_x11"}) {
+        const auto row = [&](const char *layout) -> QTestData & {
+            return QTest::newRow(qPrintable(wm + QLatin1String(", ") + QLatin1String(layout)));
+        };
+        row("one monitor") << wm << one << QList<QRect>() << QString();
+        if (wm == QLatin1String("openbox")) {
+            row("QT_SCALE_FACTOR=2") << wm << one << QList<QRect>() << "QT_SCALE_FACTOR";
+            row("Xft.dpi 192") << wm << one << QList<QRect>() << "Xft.dpi";
+        }
+        row("side by side") << wm << QSize(2304, 800) << sideBySide << QString();
+        row("one below") << wm << QSize(1280, 1568) << below << QString();
     }
-    QTest::newRow("openbox, QT_SCALE_FACTOR=2")
-        << "openbox" << one << QList<QRect>() << "QT_SCALE_FACTOR";
-    QTest::newRow("openbox, Xft.dpi 192") << "openbox" << one << QList<QRect>() << "Xft.dpi";
 }
 
 void tst_SingleEditorPlacement::captureLiesOverTheDesktop()
@@ -183,7 +173,7 @@ void tst_SingleEditorPlacement::captureLiesOverTheDesktop()
     QFETCH(QSize, screen);
     QFETCH(QList<QRect>, monitors);
     QFETCH(QString, scale);
-    QVERIFY(startSession(windowManager, screen, monitors));
+    QVERIFY(startDesktop(windowManager, screen, monitors));
 
     QProcessEnvironment extra;
     if (scale == QLatin1String("QT_SCALE_FACTOR")) {
@@ -264,7 +254,7 @@ void tst_SingleEditorPlacement::captureLiesOverTheDesktop()
 // editor can't be minimized away with no way back.
 void tst_SingleEditorPlacement::minimizingTheBarKeepsTheEditor()
 {
-    QVERIFY(startSession(QStringLiteral("openbox"), QSize(1024, 768), {}));
+    QVERIFY(startDesktop(QStringLiteral("openbox"), QSize(1024, 768), {}));
     QVERIFY2(startProgram({}), "the tray icon never docked");
     X11Session::Window editor, bar;
     QVERIFY2(openEditor(&editor, &bar), "no editor with its floating bar");

@@ -1,7 +1,7 @@
 // Drives the real program's single editor on a private X display: drawing
 // with the floating bar, saving through the file dialog, uploading to the
 // stand-in image host and closing with Escape.
-#include "x11session.h"
+#include "e2efixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -118,7 +118,7 @@ bool isRed(const QColor &c)
 
 } // namespace
 
-class tst_SingleEditorProgram : public QObject
+class tst_SingleEditorProgram : public E2EFixture
 {
     Q_OBJECT
 private slots:
@@ -152,48 +152,33 @@ private:
     // Presses Save, types the name into the file dialog and waits for the file.
     QImage saveAs(const QString &fileName);
 
-    X11Session *session = nullptr;
     QTemporaryDir output;
     QRect trayIcon;
 };
 
 void tst_SingleEditorProgram::initTestCase()
 {
-    for (const char *tool :
-         {"Xvfb", "trayer", "xdotool", "xwininfo", "import", "display", "xclip"}) {
-        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-            QFAIL(qPrintable(QStringLiteral("missing tool: ") + QLatin1String(tool)));
-    }
-    QVERIFY(QFile::exists(qEnvironmentVariable("QUORVANE_BINARY")));
+    QVERIFY(haveTools({"Xvfb", "trayer", "xdotool", "xwininfo", "import", "display", "xclip"}));
     QVERIFY(output.isValid());
 }
 
 void tst_SingleEditorProgram::cleanup()
 {
-    if (session && QTest::currentTestFailed()) {
-        QString name = QLatin1String(QTest::currentTestFunction());
-        if (QTest::currentDataTag())
-            name += QLatin1Char('-') +
-                    QString::fromLatin1(QTest::currentDataTag())
-                        .replace(QRegularExpression(QStringLiteral("\\W")), QStringLiteral("_"));
-        qWarning() << "screenshot kept:" << session->keepScreenshot(name);
-    }
-    delete session;
-    session = nullptr;
+    finishTest();
 }
 
 bool tst_SingleEditorProgram::startSession(const QVariantMap &values, bool withWindowManager,
                                            const QSize &screen)
 {
-    session = new X11Session;
-    if (!session->start(screen, true, {}, withWindowManager)) {
-        qWarning() << session->error();
-        return false;
-    }
+    SessionOptions options;
+    options.screen = screen;
+    options.withWindowManager = withWindowManager;
     QVariantMap all = values;
     all.insert(QStringLiteral("EditorMode"), true);
-    session->writeSettings(all);
-    return true;
+    if (E2EFixture::startSession(all, options))
+        return true;
+    qWarning() << sessionError();
+    return false;
 }
 
 QImage tst_SingleEditorProgram::showPattern()
@@ -225,7 +210,7 @@ QImage tst_SingleEditorProgram::showPattern()
 bool tst_SingleEditorProgram::startProgram(const QProcessEnvironment &extra)
 {
     session->startProgram({}, extra);
-    return X11Session::waitFor([&] { return session->findTrayIcon(&trayIcon); }, 15000);
+    return waitForTrayIcon(&trayIcon);
 }
 
 bool tst_SingleEditorProgram::editorShown(X11Session::Window *editor)
@@ -669,12 +654,13 @@ void tst_SingleEditorProgram::escapeWithAToolPickedKeepsTheEditor()
     // the editor without clicking into it (a click would start drawing).
     session->focusWindow(editor.id);
     session->key(QStringLiteral("Escape"));
-    QTest::qWait(300);
-    QVERIFY2(editorShown(), "Escape with a tool picked closed the editor");
 
-    // The tool is dropped: a drag now draws nothing.
+    // The tool is dropped: a drag now draws nothing. The drag and the save
+    // reach the program after the Escape: once the file is written, the
+    // Escape has been handled.
     session->drag(QPoint(300, 300), QPoint(600, 500));
     const QImage saved = saveAs(output.filePath(QStringLiteral("after-escape.png")));
+    QVERIFY2(editorShown(), "Escape with a tool picked closed the editor");
     QVERIFY2(!saved.isNull(), "nothing saved");
     QVERIFY(samePixels(saved, grab));
 

@@ -1,11 +1,10 @@
 // The real program's single editor on a private X display, an upload under
 // way, and a dialog of the editor open when the host's answer comes: the
 // editor waits for the dialog, and the program lives on.
+#include "e2efixture.h"
 #include "testhttpserver.h"
-#include "x11session.h"
 
 #include <QProcess>
-#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -26,7 +25,7 @@ const char barName[] = "Quorvane Plus - Tool bar";
 
 } // namespace
 
-class tst_UploadDialogsProgram : public QObject
+class tst_UploadDialogsProgram : public E2EFixture
 {
     Q_OBJECT
 private slots:
@@ -39,30 +38,16 @@ private slots:
 private:
     bool editorShown();
     QPoint button(BarButton which);
-
-    X11Session *session = nullptr;
 };
 
 void tst_UploadDialogsProgram::initTestCase()
 {
-    for (const char *tool : {"Xvfb", "trayer", "xdotool", "xwininfo", "xclip", "openbox"}) {
-        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-            QFAIL(qPrintable(QStringLiteral("missing tool: ") + QLatin1String(tool)));
-    }
-    QVERIFY(QFile::exists(qEnvironmentVariable("QUORVANE_BINARY")));
+    QVERIFY(haveTools({"Xvfb", "trayer", "xdotool", "xwininfo", "xclip", "openbox"}));
 }
 
 void tst_UploadDialogsProgram::cleanup()
 {
-    if (session && QTest::currentTestFailed()) {
-        const QString name =
-            QLatin1String(QTest::currentTestFunction()) + QLatin1Char('-') +
-            QString::fromLatin1(QTest::currentDataTag())
-                .replace(QRegularExpression(QStringLiteral("\\W")), QStringLiteral("_"));
-        qWarning() << "screenshot kept:" << session->keepScreenshot(name);
-    }
-    delete session;
-    session = nullptr;
+    finishTest();
 }
 
 bool tst_UploadDialogsProgram::editorShown()
@@ -95,12 +80,11 @@ void tst_UploadDialogsProgram::linkWhileADialogIsOpen()
     QFETCH(int, opener);
     QFETCH(QString, title);
 
-    session = new X11Session;
-    QVERIFY2(session->start(QSize(1024, 768), true, {}, true), qPrintable(session->error()));
     // No browser for the link: a fresh store would open one.
-    session->writeSettings({{QStringLiteral("EditorMode"), true},
-                            {QStringLiteral("cbAutoOpenBrowser"), false},
-                            {QStringLiteral("ClipboardContent"), 0}});
+    QVERIFY2(startSession({{QStringLiteral("EditorMode"), true},
+                           {QStringLiteral("cbAutoOpenBrowser"), false},
+                           {QStringLiteral("ClipboardContent"), 0}}),
+             qPrintable(sessionError()));
     // The host takes the picture and answers only when told.
     TestHttpServer host;
     host.setSilent(true);
@@ -109,10 +93,9 @@ void tst_UploadDialogsProgram::linkWhileADialogIsOpen()
     QProcessEnvironment env;
     env.insert(QStringLiteral("QUORVANE_UPLOAD_HOST"),
                QStringLiteral("127.0.0.1:%1").arg(host.serverPort()));
-    QProcess *program = session->startProgram({}, env);
+    QProcess *program = startProgram({}, env);
     QRect trayIcon;
-    QVERIFY2(X11Session::waitFor([&] { return session->findTrayIcon(&trayIcon); }, 15000),
-             "the tray icon never docked");
+    QVERIFY2(waitForTrayIcon(&trayIcon), "the tray icon never docked");
 
     session->click(trayIcon.center());
     QVERIFY2(X11Session::waitFor([&] {
@@ -140,7 +123,9 @@ void tst_UploadDialogsProgram::linkWhileADialogIsOpen()
         [&] { return !running() || session->clipboardText() == QLatin1String("page"); });
     QVERIFY2(running(), "the program died with the report");
     QCOMPARE(session->clipboardText(), QStringLiteral("page"));
-    QTest::qWait(300);
+    // Each read of the clipboard is a round trip through the program's event
+    // loop: a deletion the report posted has run by the second.
+    QCOMPARE(session->clipboardText(), QStringLiteral("page"));
     QVERIFY2(running(), "the program died after the report");
     QVERIFY2(X11Session::waitFor([&] { return session->findWindow(title) && editorShown(); }),
              "the dialog or the editor went with the report");
@@ -150,13 +135,13 @@ void tst_UploadDialogsProgram::linkWhileADialogIsOpen()
     QVERIFY2(X11Session::waitFor([&] { return !editorShown() && !session->findWindow(title); }),
              "the editor stayed open after the dialog");
     QCOMPARE(session->toolBarButtons(QLatin1String(barName)).size(), 0);
-    QTest::qWait(300);
     QVERIFY2(running(), "the program died with the dialog");
 
     // And the program still takes captures.
     session->click(trayIcon.center());
-    QVERIFY2(X11Session::waitFor([&] { return editorShown(); }), "no editor from the next click");
-    QVERIFY(running());
+    X11Session::waitFor([&] { return !running() || editorShown(); });
+    QVERIFY2(running(), "the program died with the dialog");
+    QVERIFY2(editorShown(), "no editor from the next click");
 }
 
 QTEST_GUILESS_MAIN(tst_UploadDialogsProgram)

@@ -2,9 +2,8 @@
 // windows open: the settings dialog and the floating tool bar come back
 // exactly where they were left, a place stored off every screen opens them
 // on one, and the main window is moved only when too little of it shows.
-#include "x11session.h"
+#include "e2efixture.h"
 
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
@@ -23,7 +22,7 @@ constexpr int usableWidth = 100;
 
 } // namespace
 
-class tst_WindowPlacementProgram : public QObject
+class tst_WindowPlacementProgram : public E2EFixture
 {
     Q_OBJECT
 public:
@@ -47,8 +46,8 @@ private slots:
     void mainWindowOpensWholeOnAScaledScreen();
 
 private:
-    bool startSession(const QSize &screen, const QVariantMap &settings);
-    bool startProgram();
+    bool startOnScreen(const QSize &screen, const QVariantMap &settings);
+    bool startProgramInTray();
     // Opens the window of that kind as a user does and waits until the
     // window manager shows it; closes it so that it stores its place.
     bool open(Kind kind, X11Session::Window *window);
@@ -63,51 +62,35 @@ private:
     // The place a window asked the window manager for.
     QPoint requestedPosition(const QString &id);
 
-    X11Session *session = nullptr;
     QRect trayIcon;
     QRect screenRect;
 };
 
 void tst_WindowPlacementProgram::initTestCase()
 {
-    for (const char *tool : {"Xvfb", "trayer", "openbox", "xdotool", "xwininfo", "xprop"}) {
-        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-            QFAIL(qPrintable(QStringLiteral("missing tool: ") + QLatin1String(tool)));
-    }
-    QVERIFY(QFile::exists(qEnvironmentVariable("QUORVANE_BINARY")));
+    QVERIFY(haveTools({"Xvfb", "trayer", "openbox", "xdotool", "xwininfo", "xprop"}));
 }
 
 void tst_WindowPlacementProgram::cleanup()
 {
-    if (session && QTest::currentTestFailed()) {
-        QString name = QLatin1String(QTest::currentTestFunction());
-        if (QTest::currentDataTag())
-            name += QLatin1Char('-') +
-                    QString::fromLatin1(QTest::currentDataTag())
-                        .replace(QRegularExpression(QStringLiteral("\\W")), QStringLiteral("_"));
-        qWarning() << "screenshot kept:" << session->keepScreenshot(name);
-    }
-    delete session;
-    session = nullptr;
+    finishTest();
 }
 
-bool tst_WindowPlacementProgram::startSession(const QSize &screen, const QVariantMap &settings)
+bool tst_WindowPlacementProgram::startOnScreen(const QSize &screen, const QVariantMap &settings)
 {
-    session = new X11Session;
     screenRect = QRect(QPoint(0, 0), screen);
-    if (!session->start(screen, true, {}, true)) {
-        qWarning() << session->error();
-        return false;
-    }
-    QDir().mkpath(session->configHome());
-    session->writeSettings(settings);
-    return true;
+    SessionOptions options;
+    options.screen = screen;
+    if (startSession(settings, options))
+        return true;
+    qWarning() << sessionError();
+    return false;
 }
 
-bool tst_WindowPlacementProgram::startProgram()
+bool tst_WindowPlacementProgram::startProgramInTray()
 {
-    session->startProgram();
-    return X11Session::waitFor([&] { return session->findTrayIcon(&trayIcon); }, 15000);
+    startProgram();
+    return waitForTrayIcon(&trayIcon);
 }
 
 bool tst_WindowPlacementProgram::shown(const QString &name, X11Session::Window *window)
@@ -221,8 +204,8 @@ void tst_WindowPlacementProgram::comesBackWhereItWasLeft_data()
 void tst_WindowPlacementProgram::comesBackWhereItWasLeft()
 {
     QFETCH(Kind, kind);
-    QVERIFY(startSession(QSize(1024, 768), {{QStringLiteral("EditorMode"), true}}));
-    QVERIFY2(startProgram(), "the tray icon never docked");
+    QVERIFY(startOnScreen(QSize(1024, 768), {{QStringLiteral("EditorMode"), true}}));
+    QVERIFY2(startProgramInTray(), "the tray icon never docked");
 
     X11Session::Window window;
     QVERIFY2(open(kind, &window), "the window did not open");
@@ -267,8 +250,8 @@ void tst_WindowPlacementProgram::storedOffScreenOpensOnScreen()
     QFETCH(QPoint, stored);
     const QString key = kind == ToolBar ? QStringLiteral("ToolBarPosition")
                                         : QStringLiteral("SettingsDialogPosition");
-    QVERIFY(startSession(QSize(1024, 768), {{QStringLiteral("EditorMode"), true}, {key, stored}}));
-    QVERIFY2(startProgram(), "the tray icon never docked");
+    QVERIFY(startOnScreen(QSize(1024, 768), {{QStringLiteral("EditorMode"), true}, {key, stored}}));
+    QVERIFY2(startProgramInTray(), "the tray icon never docked");
 
     X11Session::Window window;
     QVERIFY2(open(kind, &window), "the window did not open");
@@ -302,8 +285,8 @@ void tst_WindowPlacementProgram::mainWindowMovedOnlyWhenTooLittleShows()
 {
     QFETCH(QPoint, stored);
     QFETCH(QPoint, expected);
-    QVERIFY(startSession(QSize(800, 800), {{QStringLiteral("MainWindowPosition"), stored}}));
-    QVERIFY2(startProgram(), "the tray icon never docked");
+    QVERIFY(startOnScreen(QSize(800, 800), {{QStringLiteral("MainWindowPosition"), stored}}));
+    QVERIFY2(startProgramInTray(), "the tray icon never docked");
 
     X11Session::Window window;
     QVERIFY2(openMainWindow(&window), "no main window");
@@ -319,12 +302,11 @@ void tst_WindowPlacementProgram::mainWindowMovedOnlyWhenTooLittleShows()
 // where the scale makes its default size most of it.
 void tst_WindowPlacementProgram::mainWindowOpensWholeOnAScaledScreen()
 {
-    QVERIFY(startSession(QSize(1600, 1000), {}));
+    QVERIFY(startOnScreen(QSize(1600, 1000), {}));
     QProcessEnvironment scaled;
     scaled.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
-    session->startProgram({}, scaled);
-    QVERIFY2(X11Session::waitFor([&] { return session->findTrayIcon(&trayIcon); }, 15000),
-             "the tray icon never docked");
+    startProgram({}, scaled);
+    QVERIFY2(waitForTrayIcon(&trayIcon), "the tray icon never docked");
 
     X11Session::Window window;
     QVERIFY2(openMainWindow(&window), "no main window");

@@ -28,6 +28,18 @@ QStringList windowIds(const QByteArray &xpropOutput)
     return ids;
 }
 
+// Asks the process to end, and makes it if it does not.
+void end(QProcess *process)
+{
+    if (process->state() == QProcess::NotRunning)
+        return;
+    process->terminate();
+    if (!process->waitForFinished(3000)) {
+        process->kill();
+        process->waitForFinished(2000);
+    }
+}
+
 } // namespace
 
 X11Session::X11Session(QObject *parent) : QObject(parent) {}
@@ -623,6 +635,22 @@ QString X11Session::keepScreenshot(const QString &name)
     return path;
 }
 
+bool X11Session::stopPrograms()
+{
+    for (QProcess *p : std::as_const(m_programs))
+        end(p);
+    qDeleteAll(m_programs);
+    m_programs.clear();
+    // The server destroys a client's windows once its connection is gone.
+    return waitFor([this] { return shownWindows().isEmpty(); }, 5000);
+}
+
+bool X11Session::clearSettings()
+{
+    QDir config(configHome());
+    return (!config.exists() || config.removeRecursively()) && QDir().mkpath(configHome());
+}
+
 void X11Session::stop()
 {
     QList<QProcess *> all = m_programs;
@@ -632,15 +660,8 @@ void X11Session::stop()
         all.append(m_windowManager);
     if (m_xvfb)
         all.append(m_xvfb);
-    for (QProcess *p : all) {
-        if (p->state() != QProcess::NotRunning) {
-            p->terminate();
-            if (!p->waitForFinished(3000)) {
-                p->kill();
-                p->waitForFinished(2000);
-            }
-        }
-    }
+    for (QProcess *p : std::as_const(all))
+        end(p);
     qDeleteAll(all);
     m_programs.clear();
     m_tray = nullptr;

@@ -119,6 +119,14 @@ public:
     // Saves a screenshot for a failing test beside the build tree.
     QString keepScreenshot(const QString &name);
 
+    // Stops what startProcess() started, keeping the server, the tray host
+    // and the window manager, and waits until nothing of the program's is
+    // left on the display: the next program meets a display as fresh.
+    bool stopPrograms();
+    // Empties the settings folder, so that the next program starts with a
+    // fresh store.
+    bool clearSettings();
+
     void stop();
 
 private:
