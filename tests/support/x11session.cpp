@@ -210,15 +210,22 @@ bool X11Session::startWindowManager()
     m_windowManager = startProcess(m_windowManagerProgram, known->arguments, env);
     m_programs.removeAll(m_windowManager);
     // Each names itself on the root window once it holds the WM selection
-    // and redirects the root's map requests.
+    // and redirects the root's map requests. On a loaded machine one may
+    // give up while the new server still settles: it gets one more start.
     const QString name = QLatin1String(known->name);
+    int restarts = 1;
     if (!waitFor(
-            [this, &name] {
-                if (m_windowManager->state() != QProcess::Running)
+            [&] {
+                if (m_windowManager->state() != QProcess::Running) {
+                    if (restarts-- <= 0)
+                        return false;
+                    m_windowManager = startProcess(m_windowManagerProgram, known->arguments, env);
+                    m_programs.removeAll(m_windowManager);
                     return false;
+                }
                 return windowManagerName() == name;
             },
-            20000)) {
+            40000)) {
         m_error = m_windowManagerProgram + QStringLiteral(" did not take over the display");
         return false;
     }
