@@ -53,7 +53,7 @@ bool tst_TrayProgram::startSingleModeSession(bool withTray)
 
 bool tst_TrayProgram::editorShown(QRect *where)
 {
-    for (const X11Session::Window &w : session->windows()) {
+    for (const X11Session::Window &w : session->shownWindows()) {
         if (w.name == QLatin1String("quorvane") && w.geometry.width() >= 1024 &&
             w.geometry.height() >= 768) {
             if (where)
