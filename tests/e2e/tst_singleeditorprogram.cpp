@@ -280,10 +280,18 @@ QImage tst_SingleEditorProgram::saveAs(const QString &fileName)
     session->typeText(fileName);
     session->key(QStringLiteral("Return"));
     QImage saved;
-    X11Session::waitFor([&] {
+    const auto savedAndClosed = [&] {
         saved = QImage(fileName);
         return !saved.isNull() && !session->findWindow(QStringLiteral("Save screenshot to file"));
-    });
+    };
+    // On a loaded machine the dialog may still be settling its name field
+    // (a completer popup takes the first Return): while it stays open with
+    // nothing written, Return once more.
+    if (!X11Session::waitFor(savedAndClosed, 5000) && QImage(fileName).isNull() &&
+        session->findWindow(QStringLiteral("Save screenshot to file"))) {
+        session->key(QStringLiteral("Return"));
+        X11Session::waitFor(savedAndClosed);
+    }
     return saved.convertToFormat(QImage::Format_ARGB32);
 }
 
