@@ -18,7 +18,7 @@ options=()
 case $target in
 uploadreply)
     modules=(Qt6Core)
-    sources=("$src/editor/cuploadreply.cpp")
+    sources=("$src/editor/upload/cuploadreply.cpp")
     # Seeds: a well-formed answer, odd escapes and a template with every placeholder.
     printf '\x05http://127.0.0.1:8466/v/a\\r[url]\\r<a>\\rhttp://s\\rhttp://127.0.0.1:8466/a.png' \
         > "$corpus/answer"
@@ -27,8 +27,8 @@ uploadreply)
     ;;
 storedsettings)
     modules=(Qt6Widgets)
-    sources=("$src/editor/cstoredsettings.cpp" "$src/editor/cwindowplacement.cpp"
-             "$src/editor/cuploadreply.cpp")
+    sources=("$src/editor/settings/cstoredsettings.cpp" "$src/editor/ui/cwindowplacement.cpp"
+             "$src/editor/upload/cuploadreply.cpp")
     # Seeds: a file as the program writes it; nothing at the ends of the range.
     cp "$src/tests/fuzz/storedsettings.conf" "$corpus/written"
     options=(-dict="$src/tests/fuzz/storedsettings.dict")
