@@ -11,21 +11,6 @@ const char barName[] = "Quorvane Plus - Tool bar";
 constexpr int saveButton = 12;
 constexpr int barButtons = 15;
 
-// The shown windows whose parent is `parent`, top to bottom, then left to right.
-QList<X11Session::Window> childrenOf(const QList<X11Session::Window> &shown, const QString &parent)
-{
-    QList<X11Session::Window> result;
-    for (const X11Session::Window &w : shown) {
-        if (w.parent == parent)
-            result.append(w);
-    }
-    std::sort(result.begin(), result.end(), [](const auto &l, const auto &r) {
-        return l.geometry.y() != r.geometry.y() ? l.geometry.y() < r.geometry.y()
-                                                : l.geometry.x() < r.geometry.x();
-    });
-    return result;
-}
-
 } // namespace
 
 class tst_CaptureHidesMainWindowProgram : public E2EFixture
@@ -81,11 +66,12 @@ void tst_CaptureHidesMainWindowProgram::singleModeCaptureLeavesTheMainWindowOut(
     X11Session::Window dialog;
     QVERIFY2(X11Session::waitFor([&] {
                  return session->findWindow(QStringLiteral("Quorvane v(3.0)"), &dialog) &&
-                        !childrenOf(session->shownWindows(), dialog.id).isEmpty();
+                        !X11Session::childrenOf(session->shownWindows(), dialog.id).isEmpty();
              }),
              "no settings dialog");
     // Apply is the rightmost of the dialog's bottom buttons.
-    session->click(childrenOf(session->shownWindows(), dialog.id).last().geometry.center());
+    session->click(
+        X11Session::childrenOf(session->shownWindows(), dialog.id).last().geometry.center());
     QVERIFY2(X11Session::waitFor(
                  [&] { return !session->findWindow(QStringLiteral("Quorvane v(3.0)")); }),
              "the dialog stayed open");

@@ -679,22 +679,6 @@ void tst_SingleEditorProgram::escapeWithAToolPickedKeepsTheEditor()
              "the second Escape left the editor open");
 }
 
-// The shown windows whose parent is `parent`, top to bottom, then left to right.
-static QList<X11Session::Window> childrenOf(const QList<X11Session::Window> &shown,
-                                            const QString &parent)
-{
-    QList<X11Session::Window> result;
-    for (const X11Session::Window &w : shown) {
-        if (w.parent == parent)
-            result.append(w);
-    }
-    std::sort(result.begin(), result.end(), [](const auto &l, const auto &r) {
-        return l.geometry.y() != r.geometry.y() ? l.geometry.y() < r.geometry.y()
-                                                : l.geometry.x() < r.geometry.x();
-    });
-    return result;
-}
-
 void tst_SingleEditorProgram::settingsFromTheTrayMenuReachTheNextCapture()
 {
     QVERIFY(startSession({{QStringLiteral("WatermarkText"), QStringLiteral("WATERMARK")}}));
@@ -713,33 +697,34 @@ void tst_SingleEditorProgram::settingsFromTheTrayMenuReachTheNextCapture()
     // The watermark tab is the fourth; its first control is the on/off box.
     session->key(QStringLiteral("ctrl+Tab ctrl+Tab ctrl+Tab"));
     X11Session::Window checkBox;
-    QVERIFY2(X11Session::waitFor([&] {
-                 const QList<X11Session::Window> shown = session->shownWindows();
-                 const QList<X11Session::Window> parts = childrenOf(shown, dialog.id);
-                 if (parts.isEmpty())
-                     return false;
-                 // dialog > tab widget > pages' stack > the page shown.
-                 const auto tabs =
-                     std::max_element(parts.begin(), parts.end(), [](auto &l, auto &r) {
-                         return l.geometry.height() < r.geometry.height();
-                     });
-                 for (const X11Session::Window &stack : childrenOf(shown, tabs->id)) {
-                     for (const X11Session::Window &page : childrenOf(shown, stack.id)) {
-                         const QList<X11Session::Window> controls = childrenOf(shown, page.id);
-                         // The watermark page holds the box and two groups.
-                         if (controls.size() == 3 && controls.first().geometry.height() <= 24) {
-                             checkBox = controls.first();
-                             return true;
-                         }
-                     }
-                 }
-                 return false;
-             }),
-             "the watermark tab did not come up");
+    QVERIFY2(
+        X11Session::waitFor([&] {
+            const QList<X11Session::Window> shown = session->shownWindows();
+            const QList<X11Session::Window> parts = X11Session::childrenOf(shown, dialog.id);
+            if (parts.isEmpty())
+                return false;
+            // dialog > tab widget > pages' stack > the page shown.
+            const auto tabs = std::max_element(parts.begin(), parts.end(), [](auto &l, auto &r) {
+                return l.geometry.height() < r.geometry.height();
+            });
+            for (const X11Session::Window &stack : X11Session::childrenOf(shown, tabs->id)) {
+                for (const X11Session::Window &page : X11Session::childrenOf(shown, stack.id)) {
+                    const QList<X11Session::Window> controls =
+                        X11Session::childrenOf(shown, page.id);
+                    // The watermark page holds the box and two groups.
+                    if (controls.size() == 3 && controls.first().geometry.height() <= 24) {
+                        checkBox = controls.first();
+                        return true;
+                    }
+                }
+            }
+            return false;
+        }),
+        "the watermark tab did not come up");
     session->click(QPoint(checkBox.geometry.left() + 8, checkBox.geometry.center().y()));
 
     // Apply is the rightmost of the dialog's bottom buttons.
-    QList<X11Session::Window> buttons = childrenOf(session->shownWindows(), dialog.id);
+    QList<X11Session::Window> buttons = X11Session::childrenOf(session->shownWindows(), dialog.id);
     QVERIFY(!buttons.isEmpty());
     session->click(buttons.last().geometry.center());
     QVERIFY2(X11Session::waitFor(

@@ -675,3 +675,17 @@ void X11Session::stop()
     m_windowManager = nullptr;
     m_xvfb = nullptr;
 }
+
+QList<X11Session::Window> X11Session::childrenOf(const QList<Window> &shown, const QString &parent)
+{
+    QList<Window> result;
+    for (const Window &w : shown) {
+        if (w.parent == parent)
+            result.append(w);
+    }
+    std::sort(result.begin(), result.end(), [](const Window &l, const Window &r) {
+        return l.geometry.y() != r.geometry.y() ? l.geometry.y() < r.geometry.y()
+                                                : l.geometry.x() < r.geometry.x();
+    });
+    return result;
+}

@@ -83,6 +83,9 @@ public:
     // The buttons of a tool bar window, left to right: its shown child
     // windows, without the narrow separators.
     QList<QRect> toolBarButtons(const QString &barName);
+    // Of `shown`, the windows whose parent is `parent`, top to bottom, then
+    // left to right.
+    static QList<Window> childrenOf(const QList<Window> &shown, const QString &parent);
     // The text the X clipboard holds; null when nobody offers text.
     QString clipboardText();
     // The tray icon docked in trayer: the mapped child of trayer's panel.
