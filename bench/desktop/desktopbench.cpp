@@ -97,6 +97,28 @@ void DesktopBench::paintDesktop(DesktopSession &session)
     }
 }
 
+// Starts the program and leaves the pointer on its docked tray icon, the
+// program idle; its process id and the icon, or 0 when no icon docked
+// within 20 s.
+qint64 DesktopBench::startAtTrayIcon(DesktopSession &session, const QVariantMap &settings,
+                                     QRect *where)
+{
+    XDisplay &x = session.display();
+    const qint64 pid = session.startQuorvane({}, settings)->processId();
+    QRect &icon = *where;
+    QElapsedTimer wait;
+    wait.start();
+    if (pollUntil(wait, 20000, [&] { return x.trayIcon(pid, &icon); }) < 0)
+        return 0;
+    ProcessProbe::waitIdle(pid);
+    // trayer moves its panel as the icon docks: where the icon is now.
+    x.trayIcon(pid, &icon);
+    x.movePointer(icon.center());
+    x.sync();
+    QThread::msleep(100);
+    return pid;
+}
+
 DesktopBench::Capture DesktopBench::capture(bool singleMode, bool wholeScreen, Pen *pen)
 {
     Capture result;
@@ -116,21 +138,12 @@ DesktopBench::Capture DesktopBench::capture(bool singleMode, bool wholeScreen, P
         settings.insert(QStringLiteral("MainWindowPosition"), QPoint(0, 0));
         settings.insert(QStringLiteral("MainWindowSize"), screenSize);
     }
-    QProcess *process = session.startQuorvane({}, settings);
-    const qint64 pid = process->processId();
     QRect icon;
-    QElapsedTimer wait;
-    wait.start();
-    if (pollUntil(wait, 20000, [&] { return x.trayIcon(pid, &icon); }) < 0) {
+    const qint64 pid = startAtTrayIcon(session, settings, &icon);
+    if (pid <= 0) {
         result.error = QStringLiteral("no tray icon within 20 s");
         return result;
     }
-    ProcessProbe::waitIdle(pid);
-    // trayer moves its panel as the icon docks: where the icon is now.
-    x.trayIcon(pid, &icon);
-    x.movePointer(icon.center());
-    x.sync();
-    QThread::msleep(100);
 
     QElapsedTimer clock;
     clock.start();
@@ -201,24 +214,18 @@ DesktopBench::Capture DesktopBench::captureOverMainWindow()
         return result;
     }
     paintDesktop(session);
-    QProcess *process = session.startQuorvane({}, {{QStringLiteral("EditorMode"), false}});
-    const qint64 pid = process->processId();
     QRect icon;
-    QElapsedTimer wait;
-    wait.start();
-    if (pollUntil(wait, 20000, [&] { return x.trayIcon(pid, &icon); }) < 0) {
+    const qint64 pid = startAtTrayIcon(session, {{QStringLiteral("EditorMode"), false}}, &icon);
+    if (pid <= 0) {
         result.error = QStringLiteral("no tray icon within 20 s");
         return result;
     }
-    ProcessProbe::waitIdle(pid);
-    x.trayIcon(pid, &icon);
-    x.movePointer(icon.center());
-    x.sync();
-    QThread::msleep(100);
     x.button(1, true);
     x.button(1, false);
     // The main window's own X window is somewhere below its frame.
     xcb_window_t client = XCB_WINDOW_NONE, frame = XCB_WINDOW_NONE;
+    QElapsedTimer wait;
+    wait.start();
     if (pollUntil(wait, 30000, [&] {
             for (xcb_window_t w : x.descendants(x.root())) {
                 if (x.pid(w) == pid && x.isViewable(w) &&

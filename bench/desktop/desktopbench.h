@@ -2,9 +2,11 @@
 #define DESKTOPBENCH_H
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <QVector>
 
 class DesktopSession;
@@ -72,6 +74,7 @@ public:
 
 private:
     void paintDesktop(DesktopSession &session);
+    qint64 startAtTrayIcon(DesktopSession &session, const QVariantMap &settings, QRect *icon);
     Pen drag(DesktopSession &session, qint64 pid, qint64 window, const QString &pickKeys);
     QVector<QPoint> path() const;
 };
