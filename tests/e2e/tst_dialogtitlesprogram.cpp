@@ -73,14 +73,7 @@ bool tst_DialogTitlesProgram::startInLanguage(const QString &lang, const QString
         return false;
     }
     // Default settings: the main window; the folder also takes the OCR input.
-    QProcessEnvironment env = session->environment();
-    const QStringList keys = env.keys();
-    for (const QString &key : keys) {
-        if (key.startsWith(QLatin1String("LC_")))
-            env.remove(key);
-    }
-    env.remove(QStringLiteral("LANGUAGE"));
-    env.insert(QStringLiteral("LANG"), lang);
+    QProcessEnvironment env = session->environmentInLocale(lang);
     env.insert(QStringLiteral("QUORVANE_VERSION_HOST"), versionHost);
     session->startProcess(qEnvironmentVariable("QUORVANE_BINARY"), {}, env);
     return true;

@@ -85,14 +85,7 @@ bool tst_ProgramPaths::startSession(const QVariantMap &values, bool withWindowMa
 
 QProcess *tst_ProgramPaths::launch(const QStringList &arguments, const QString &lang)
 {
-    QProcessEnvironment env = session->environment();
-    const QStringList keys = env.keys();
-    for (const QString &key : keys) {
-        if (key.startsWith(QLatin1String("LC_")))
-            env.remove(key);
-    }
-    env.remove(QStringLiteral("LANGUAGE"));
-    env.insert(QStringLiteral("LANG"), lang);
+    QProcessEnvironment env = session->environmentInLocale(lang);
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                QStringLiteral("unix:path=/nonexistent"));
     return session->startProcess(qEnvironmentVariable("QUORVANE_BINARY"), arguments, env);

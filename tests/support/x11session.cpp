@@ -689,3 +689,16 @@ QList<X11Session::Window> X11Session::childrenOf(const QList<Window> &shown, con
     });
     return result;
 }
+
+QProcessEnvironment X11Session::environmentInLocale(const QString &lang) const
+{
+    QProcessEnvironment env = environment();
+    const QStringList keys = env.keys();
+    for (const QString &key : keys) {
+        if (key.startsWith(QLatin1String("LC_")))
+            env.remove(key);
+    }
+    env.remove(QStringLiteral("LANGUAGE"));
+    env.insert(QStringLiteral("LANG"), lang);
+    return env;
+}

@@ -57,6 +57,8 @@ public:
     // The environment for programs on this display (the test's own offscreen
     // platform is not passed on).
     QProcessEnvironment environment() const;
+    // The same, with only `lang` naming the locale (no LC_* or LANGUAGE).
+    QProcessEnvironment environmentInLocale(const QString &lang) const;
 
     // Starts the program under test (QUORVANE_BINARY) with the arguments.
     QProcess *startProgram(const QStringList &arguments = {},
