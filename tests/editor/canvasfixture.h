@@ -31,6 +31,16 @@ inline void click(QWidget *w, QPoint at, Qt::KeyboardModifiers mods = {})
     QTest::mouseRelease(w, Qt::LeftButton, mods, at);
 }
 
+// A frame object placed at `rect` in the given state, as a drag leaves it.
+template <typename T> T *framed(T *object, const QRectF &rect, int state = osIdle)
+{
+    object->rect = rect;
+    object->startCorner = rect.topLeft();
+    object->endCorner = rect.bottomRight();
+    object->state = state;
+    return object;
+}
+
 inline QImage shot(QWidget *w)
 {
     return w->grab().toImage().convertToFormat(QImage::Format_ARGB32);

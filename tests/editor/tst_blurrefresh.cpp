@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using canvas::framed;
+
 namespace {
 
 constexpr QImage::Format Compared = QImage::Format_ARGB32_Premultiplied;
@@ -65,15 +67,6 @@ QPixmap picture(int w, int h, bool translucent, quint32 seed = 7)
         }
     }
     return QPixmap::fromImage(image);
-}
-
-template <typename T> T *framed(T *object, const QRectF &rect, int state = osIdle)
-{
-    object->rect = rect;
-    object->startCorner = rect.topLeft();
-    object->endCorner = rect.bottomRight();
-    object->state = state;
-    return object;
 }
 
 CVectorSizableBlur *blur(const QRectF &rect, int state = osIdle)

@@ -1,3 +1,4 @@
+#include "canvasfixture.h"
 #include "ccanvasblurs.h"
 #include "objects/cvectorsizableblur.h"
 #include "objects/cvectorsizablerectangle.h"
@@ -6,15 +7,6 @@
 #include <QtTest>
 
 namespace {
-
-template <typename T> T *framed(T *object, const QRectF &rect, int state)
-{
-    object->rect = rect;
-    object->startCorner = rect.topLeft();
-    object->endCorner = rect.bottomRight();
-    object->state = state;
-    return object;
-}
 
 QPixmap striped(int w, int h)
 {
@@ -61,7 +53,7 @@ void tst_CCanvasBlurs::sourceRect()
     const CCanvasBlurs blurs(framed);
     const QPixmap picture = striped(100, 80);
     std::unique_ptr<CVectorSizableBlur> blur(
-        ::framed(new CVectorSizableBlur(QPointF(), 1, Qt::gray), area, osIdle));
+        canvas::framed(new CVectorSizableBlur(QPointF(), 1, Qt::gray), area, osIdle));
     QCOMPARE(blurs.sourceRect(blur.get(), picture), expected);
 }
 
@@ -82,8 +74,8 @@ void tst_CCanvasBlurs::patchesShowNoSelection()
     const QSize canvas = picture.size() + QSize(2, 2);
     CVectorSizableRectangle rectangle(QPointF(), 4, Qt::red);
     CVectorSizableBlur blur(QPointF(), 1, Qt::gray);
-    ::framed(&rectangle, QRectF(20, 20, 80, 60), osMoving);
-    ::framed(&blur, QRectF(60, 40, 80, 60), osResizing);
+    canvas::framed(&rectangle, QRectF(20, 20, 80, 60), osMoving);
+    canvas::framed(&blur, QRectF(60, 40, 80, 60), osResizing);
     const QList<CVectorObject *> objects{&rectangle, &blur};
 
     blurs.refreshAll(objects, picture, canvas);

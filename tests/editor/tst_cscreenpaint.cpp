@@ -27,15 +27,6 @@ using namespace canvas;
 // canvas that composes everything.
 namespace {
 
-template <typename T> T *framed(T *object, const QRectF &rect, int state)
-{
-    object->rect = rect;
-    object->startCorner = rect.topLeft();
-    object->endCorner = rect.bottomRight();
-    object->state = state;
-    return object;
-}
-
 QPolygonF loop(QPointF centre, qreal rx, qreal ry, int n)
 {
     QPolygonF points;
